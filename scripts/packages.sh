@@ -1,0 +1,13 @@
+# The Debian packages the game builds from (sourced by ./play and ./test).
+PLAY_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libfreetype-dev libpng-dev
+  xfonts-terminus-dos hershey-fonts-data fonts-dejavu-core xfonts-base
+)
+# And what the tests, the window test and the fuzzer need besides.
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  xvfb xauth xdotool x11-utils
+  clang libclang-rt-14-dev
+  fonts-wine
+)

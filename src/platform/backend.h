@@ -1,0 +1,35 @@
+#pragma once
+// The one small interface between the game and whatever shows its screen
+// and feeds its keyboard: a window, the headless script runner, a page.
+// The game never calls a backend directly; it calls the free functions
+// below, which the platform operations use as well.
+
+namespace vm {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Graphics mode entered or left (the window opens or closes).
+    virtual void open_display() = 0;
+    virtual void close_display() = 0;
+    // The end of a play frame: show it and keep the frame rate.
+    virtual void frame_done() = 0;
+    // The game waits for a key or console line that is not there yet.
+    // Returns once something may have arrived; never spins.
+    virtual void wait_for_input() = 0;
+    // The exhaust display inside a thrust: `rounds` rounds of the wait,
+    // with the screen shown while it lasts.
+    virtual void exhaust_wait(int rounds) = 0;
+    // A short audible beep, where sound exists.
+    virtual void beep() = 0;
+};
+
+void set_backend(Backend* backend);  // the backend is owned by the caller
+Backend& backend();
+
+// What the game calls.
+inline void end_frame() { backend().frame_done(); }
+inline void wait_for_input() { backend().wait_for_input(); }
+inline void exhaust_wait(int rounds) { backend().exhaust_wait(rounds); }
+
+}  // namespace vm

@@ -1,0 +1,25 @@
+#pragma once
+// The headless runner's script: plain text, one command a line, `#` starts
+// a comment. See the README for the commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+struct ScriptCommand {
+    enum Kind { Key, Hold, Release, Frames, Wait, Line, State, Screenshot } kind;
+    std::uint16_t code = 0;  // Key: the keystroke; Hold/Release: the shift-state bit
+    long long count = 0;     // Frames
+    std::string text;        // Line: the typed text; State/Screenshot: the path
+    int line_number = 0;
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "LINE: what is wrong", empty when the script is good
+};
+
+ParsedScript parse_script(const std::string& source);
+
+}  // namespace vm

@@ -1,0 +1,153 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/text.h"
+
+namespace vm {
+
+const std::uint32_t vga_palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+
+std::uint8_t pixels[kScreenHeight][kScreenWidth];
+
+struct Rect { int x1, y1, x2, y2; };
+Rect clip{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+Point origin{0, 0};
+Point position{0, 0};
+int colour = 15;
+DirtyRect dirty{0, 0, 0, 0, true};
+
+void mark_dirty(int x1, int y1, int x2, int y2) {
+    if (dirty.empty) {
+        dirty = {x1, y1, x2, y2, false};
+        return;
+    }
+    dirty.x1 = std::min(dirty.x1, x1);
+    dirty.y1 = std::min(dirty.y1, y1);
+    dirty.x2 = std::max(dirty.x2, x2);
+    dirty.y2 = std::max(dirty.y2, y2);
+}
+
+Rect clamped(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    return {std::clamp(x1, 0, kScreenWidth - 1), std::clamp(y1, 0, kScreenHeight - 1),
+            std::clamp(x2, 0, kScreenWidth - 1), std::clamp(y2, 0, kScreenHeight - 1)};
+}
+
+bool inside_clip(int sx, int sy) { return sx >= clip.x1 && sx <= clip.x2 && sy >= clip.y1 && sy <= clip.y2; }
+
+std::uint16_t read_word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+void set_video_mode(int mode) {
+    if (mode == 18) {
+        backend().open_display();
+        std::memset(pixels, 0, sizeof pixels);
+        clip = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+        origin = {0, 0};
+        position = {0, 0};
+        colour = 15;
+        reset_text();
+        mark_dirty(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    } else if (mode == -1) {
+        backend().close_display();
+    }
+}
+
+void clear_screen(int area) {
+    if (area == 0) {
+        std::memset(pixels, 0, sizeof pixels);
+        mark_dirty(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+        return;
+    }
+    for (int y = clip.y1; y <= clip.y2; ++y) std::memset(&pixels[y][clip.x1], 0, clip.x2 - clip.x1 + 1);
+    mark_dirty(clip.x1, clip.y1, clip.x2, clip.y2);
+}
+
+void set_clip_region(int x1, int y1, int x2, int y2) { clip = clamped(x1, y1, x2, y2); }
+
+void set_viewport(int x1, int y1, int x2, int y2) {
+    clip = clamped(x1, y1, x2, y2);
+    origin = {x1, y1};
+}
+
+void set_color(int c) { colour = c & 15; }
+int current_color() { return colour; }
+
+void move_to(int x, int y) { position = {x, y}; }
+Point current_position() { return position; }
+
+int set_pixel(int x, int y) {
+    const int sx = x + origin.x, sy = y + origin.y;
+    if (!inside_clip(sx, sy)) return -1;
+    const int previous = pixels[sy][sx];
+    pixels[sy][sx] = static_cast<std::uint8_t>(colour);
+    mark_dirty(sx, sy, sx, sy);
+    return previous;
+}
+
+void plot_clipped(int x, int y, int c) {
+    const int sx = x + origin.x, sy = y + origin.y;
+    if (!inside_clip(sx, sy)) return;
+    pixels[sy][sx] = static_cast<std::uint8_t>(c & 15);
+    mark_dirty(sx, sy, sx, sy);
+}
+
+void poke_pixel(int x, int y, int c) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+    pixels[y][x] = static_cast<std::uint8_t>(c & 15);
+    mark_dirty(x, y, x, y);
+}
+
+void put_image(int x, int y, const ImageBuffer& image, PutMode mode) {
+    const auto& b = image.bytes;
+    if (b.size() < 4) return;
+    const int w = read_word(b.data()), h = read_word(b.data() + 2);
+    if (w < 1 || w > 16384 || h < 1) return;
+    const std::size_t plane_row = static_cast<std::size_t>((w + 7) / 8);
+    if (b.size() < 4 + plane_row * 4 * static_cast<std::size_t>(h)) return;  // never read past it
+    const int sx = x + origin.x, sy = y + origin.y;
+    if (!inside_clip(sx, sy) || !inside_clip(sx + w - 1, sy + h - 1)) return;
+
+    const std::uint8_t* row = b.data() + 4;
+    for (int r = 0; r < h; ++r, row += plane_row * 4) {
+        std::uint8_t* out = &pixels[sy + r][sx];
+        for (int c = 0; c < w; ++c) {
+            const int byte = c / 8, bit = 0x80 >> (c % 8);
+            int value = 0;
+            for (int plane = 0; plane < 4; ++plane)
+                if (row[plane * plane_row + byte] & bit) value |= 1 << plane;
+            out[c] = static_cast<std::uint8_t>(mode == PutMode::XOR ? out[c] ^ value : value);
+        }
+    }
+    mark_dirty(sx, sy, sx + w - 1, sy + h - 1);
+}
+
+std::int32_t image_size(int x1, int y1, int x2, int y2) {
+    const std::int32_t w = std::abs(x1 - x2) + 1, h = std::abs(y1 - y2) + 1;
+    return (w + 7) / 8 * 4 * h + 4;
+}
+
+int screen_pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return -1;
+    return pixels[y][x];
+}
+
+const std::uint8_t* screen_pixels() { return &pixels[0][0]; }
+
+DirtyRect take_dirty_rect() {
+    DirtyRect d = dirty;
+    dirty.empty = true;
+    return d;
+}
+
+}  // namespace vm

@@ -1,0 +1,59 @@
+#pragma once
+// The 640 x 480, 16-colour screen and the drawing operations the game
+// uses: video mode, clipping, viewport, pixels and pictures.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vm {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// A picture in the four-plane layout of the 16-colour mode:
+// width word, height word (little-endian), then per row the plane rows
+// 0..3, each ceil(w/8) bytes with the leftmost pixel in bit 7.
+struct ImageBuffer {
+    std::vector<std::uint8_t> bytes;
+};
+
+enum class PutMode { PSET, XOR };
+
+// 18: the 640 x 480 graphics mode (screen cleared, text colour 15, clip the
+// whole screen). -1: back to text mode, which closes the window.
+void set_video_mode(int mode);
+// 0: the whole screen to colour 0; 1: the clip region (or viewport).
+void clear_screen(int area);
+// Edges inclusive, clamped to the screen (640 acts as 639).
+void set_clip_region(int x1, int y1, int x2, int y2);
+// Like the clip region, and moves the drawing origin to (x1, y1).
+void set_viewport(int x1, int y1, int x2, int y2);
+void set_color(int colour);
+int current_color();
+void move_to(int x, int y);
+struct Point { int x, y; };
+Point current_position();
+// Plots in the drawing colour; the previous colour, or -1 outside the clip.
+int set_pixel(int x, int y);
+// Draws a picture with its top-left at (x, y), all or nothing.
+void put_image(int x, int y, const ImageBuffer& image, PutMode mode);
+// Bytes of an ImageBuffer covering that rectangle.
+std::int32_t image_size(int x1, int y1, int x2, int y2);
+
+// The colour at a screen pixel (absolute coordinates, no clip), or -1 off screen.
+int screen_pixel(int x, int y);
+// For backends and tests: the palette indices, row after row.
+const std::uint8_t* screen_pixels();
+// For character-cell text: writes a screen pixel, ignoring clip and origin.
+void poke_pixel(int x, int y, int colour);
+// For the fonts: plots in a colour if inside the clip, viewport-relative.
+void plot_clipped(int x, int y, int colour);
+
+// The rectangle written since the last call, for presenting only what changed.
+struct DirtyRect { int x1, y1, x2, y2; bool empty; };
+DirtyRect take_dirty_rect();
+
+// The standard VGA palette as 0xRRGGBB.
+extern const std::uint32_t vga_palette[16];
+
+}  // namespace vm

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vm {
+
+// After every round: scores, then ENTER for the next round or ESC.
+void show_round_result();
+// After the match: the winner, then (S)tart, (C)hange options or ESC.
+void show_final_result();
+// Frees every shot still in flight and gives back its game_speed.
+void discard_shots();
+
+}  // namespace vm

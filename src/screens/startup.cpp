@@ -1,0 +1,72 @@
+#include "screens/startup.h"
+
+#include <ctime>
+
+#include "arena/match_state.h"
+#include "arena/random.h"
+#include "arena/round_loop.h"
+#include "arena/round_setup.h"
+#include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/pictures.h"
+#include "screens/editor.h"
+#include "screens/results.h"
+#include "screens/title.h"
+
+namespace vm {
+
+namespace {
+
+void draw_initializing_box() {
+    set_clip_region(240, 210, 392, 260);
+    clear_screen(1);
+    set_clip_region(0, 0, 639, 479);
+    move_to(245, 220);
+    set_font("rph28b");
+    set_color(4);
+    draw_font_text("Initializing");
+}
+
+void start_up(const StartOptions& options) {
+    set_video_mode(18);
+    register_fonts("*.FON");
+    clear_screen(0);
+
+    show_title_screens();
+    draw_initializing_box();
+    fill_direction_tables();
+    seed_random(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
+
+    players[1].score = players[2].score = 0;
+    time_left = params.game_time;
+    params.ammo = 50;
+    params.fuel = 100;
+    ammo_scale = 4.0f;
+    fuel_scale = 2.0f;
+    tick_countdown = mul16(params.cpu_speed, 5);
+
+    load_pictures();
+    // The ships' position cells and the collision record are plain members
+    // of the match state and need no allocation here.
+}
+
+}  // namespace
+
+void run_game(const StartOptions& options) {
+    start_up(options);
+    while (keep_playing) {
+        if (open_editor) edit_parameters();
+        setup_round();
+        run_rounds();
+        show_final_result();
+    }
+    say_farewell();
+}
+
+void say_farewell() {
+    set_video_mode(-1);
+    print_farewell();
+}
+
+}  // namespace vm

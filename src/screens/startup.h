@@ -1,0 +1,21 @@
+#pragma once
+// The program's course: start-up, the match loop and the farewell.
+#include <cstdint>
+#include <optional>
+
+namespace vm {
+
+struct StartOptions {
+    // Seeds the generator in place of the clock, so a script replays exactly.
+    std::optional<std::uint32_t> seed;
+};
+
+// Runs start-up and the matches; returns after the farewell. Throws
+// QuitRequested or FatalError (platform/errors.h) from anywhere inside.
+void run_game(const StartOptions& options);
+
+// The farewell path, also taken when the window closes: text mode, then
+// the coloured goodbye.
+void say_farewell();
+
+}  // namespace vm
