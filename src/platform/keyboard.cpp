@@ -9,6 +9,7 @@ namespace vm {
 namespace {
 std::deque<std::uint16_t> buffer;
 unsigned shift_state = 0;
+InputObserver* observer = nullptr;
 }  // namespace
 
 unsigned read_shift_state() { return shift_state; }
@@ -26,11 +27,20 @@ std::uint16_t read_key() {
     return code;
 }
 
+void set_input_observer(InputObserver* o) { observer = o; }
+
 void push_key(std::uint16_t code) {
-    if (static_cast<int>(buffer.size()) < kKeyBufferSize) buffer.push_back(code);
+    if (static_cast<int>(buffer.size()) >= kKeyBufferSize) return;
+    buffer.push_back(code);
+    if (observer) observer->key_entered(code);
 }
 
-void set_shift_state(unsigned state) { shift_state = state & 0xFFFF; }
+void set_shift_state(unsigned state) {
+    state &= 0xFFFF;
+    if (state == shift_state) return;
+    shift_state = state;
+    if (observer) observer->shift_changed(state);
+}
 
 void clear_keyboard() {
     buffer.clear();

@@ -23,6 +23,16 @@ std::uint16_t read_key();
 // Waits (sleeping, never spinning) until a keystroke is in the buffer.
 void wait_for_key();
 
+// Told of every keystroke that enters the buffer and every change of the
+// shift-state word, whoever caused it (used to record a match).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void key_entered(std::uint16_t code) = 0;
+    virtual void shift_changed(unsigned state) = 0;
+};
+void set_input_observer(InputObserver* observer);
+
 // For backends: a keystroke enters the buffer (dropped when full), and the
 // shift-state word is set from the keys held.
 void push_key(std::uint16_t code);

@@ -18,6 +18,8 @@ namespace vm {
 
 namespace {
 
+std::optional<std::uint32_t> seeded_with;
+
 void draw_initializing_box() {
     set_clip_region(240, 210, 392, 260);
     clear_screen(1);
@@ -36,7 +38,8 @@ void start_up(const StartOptions& options) {
     show_title_screens();
     draw_initializing_box();
     fill_direction_tables();
-    seed_random(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
+    seeded_with = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF);
+    seed_random(*seeded_with);
 
     players[1].score = players[2].score = 0;
     time_left = params.game_time;
@@ -63,6 +66,8 @@ void run_game(const StartOptions& options) {
     }
     say_farewell();
 }
+
+std::optional<std::uint32_t> seed_used() { return seeded_with; }
 
 void say_farewell() {
     set_video_mode(-1);

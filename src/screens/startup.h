@@ -14,6 +14,9 @@ struct StartOptions {
 // QuitRequested or FatalError (platform/errors.h) from anywhere inside.
 void run_game(const StartOptions& options);
 
+// The seed start-up gave the generator, once it has.
+std::optional<std::uint32_t> seed_used();
+
 // The farewell path, also taken when the window closes: text mode, then
 // the coloured goodbye.
 void say_farewell();

@@ -78,6 +78,9 @@ ParsedScript parse_script(const std::string& source) {
         } else if (word == "frames") {
             c.kind = ScriptCommand::Frames;
             ok = parse_count(rest, c.count);
+        } else if (word == "seed") {
+            c.kind = ScriptCommand::Seed;
+            ok = parse_count(rest, c.count) && c.count <= 0xFFFFFFFFll;
         } else if (word == "wait") {
             c.kind = ScriptCommand::Wait;
             ok = rest.empty();

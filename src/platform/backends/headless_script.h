@@ -8,9 +8,9 @@
 namespace vm {
 
 struct ScriptCommand {
-    enum Kind { Key, Hold, Release, Frames, Wait, Line, State, Screenshot } kind;
+    enum Kind { Key, Hold, Release, Frames, Wait, Line, State, Screenshot, Seed } kind;
     std::uint16_t code = 0;  // Key: the keystroke; Hold/Release: the shift-state bit
-    long long count = 0;     // Frames
+    long long count = 0;     // Frames: how many; Seed: the seed
     std::string text;        // Line: the typed text; State/Screenshot: the path
     int line_number = 0;
 };

@@ -1,0 +1,46 @@
+#pragma once
+// Plays a runner script against the game: keystrokes, held keys and
+// console lines enter at the points the script names, and state dumps and
+// screenshots are written on the way. The headless runner is built on it,
+// and the window uses it to replay a recording.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless_script.h"
+
+namespace vm {
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json);
+
+    // The script's first commands, before the game starts.
+    void start();
+    // The end of a play frame.
+    void frame_done();
+    // The game waits for input that is not there: runs commands until one
+    // types something. False when the script ran out without doing so.
+    bool supply_input();
+
+    bool finished() const { return next_ >= commands_.size(); }
+
+private:
+    enum class Block { None, Frames, Wait };
+    void run_commands();
+    void execute(const ScriptCommand& command);
+
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    Block block_ = Block::None;
+    long long frames_left_ = 0;
+    unsigned held_ = 0;
+    bool supplied_ = false;
+    std::function<std::string()> state_json_;
+};
+
+// The seed a script asks for with `seed N`, if any.
+std::optional<std::uint32_t> script_seed(const std::vector<ScriptCommand>& commands);
+
+}  // namespace vm
