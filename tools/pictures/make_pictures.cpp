@@ -121,9 +121,20 @@ Canvas render_field(int size, int centre, int k, const Field& field) {
     const double fx = std::cos(a), fy = std::sin(a);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const double dx = x - centre, dy = y - centre;
-            const int colour = field(dx * fx + dy * fy, -dx * fy + dy * fx);
-            if (colour > 0) c.at(x, y) = static_cast<std::uint8_t>(colour);
+            int count[16] = {};
+            int covered = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const double dx = x - centre + (sx + 0.5) / kSub - 0.5;
+                    const double dy = y - centre + (sy + 0.5) / kSub - 0.5;
+                    const int colour = field(dx * fx + dy * fy, -dx * fy + dy * fx);
+                    if (colour > 0) ++count[colour], ++covered;
+                }
+            if (covered * 2 < kSub * kSub) continue;
+            int best = 1;
+            for (int i = 1; i < 16; ++i)
+                if (count[i] > count[best]) best = i;
+            c.at(x, y) = static_cast<std::uint8_t>(best);
         }
     return c;
 }
@@ -153,23 +164,22 @@ std::vector<Part> ship_parts(Colours c, Damage damage) {
     // Cockpit canopy: a dark window in the nose.
     parts.push_back({{{4.6, 0}, {3.2, -0.9}, {1.0, -0.9}, {1.0, 0.9}, {3.2, 0.9}}, c.dark, 0.45});
     if (damage != Damage::guns) {
-        // Gun barrels along the wings, reaching forward of the leading edge.
-        parts.push_back({rect(-4.0, -5.45, 2.9, -4.45), c.bright, 0.3});
-        parts.push_back({rect(-4.0, 4.45, 2.9, 5.45), c.bright, 0.3});
+        // Gun barrels on the wing tips, reaching forward of the leading edge.
+        parts.push_back({rect(-4.6, -6.1, 2.6, -4.7), c.bright, 0.4});
+        parts.push_back({rect(-4.6, 4.7, 2.6, 6.1), c.bright, 0.4});
     } else {
-        // Sheared-off stubs and scorched wing roots where the guns were.
-        parts.push_back({rect(-4.0, -5.45, -2.6, -4.45), c.bright, 0.3});
-        parts.push_back({rect(-4.0, 4.45, -2.6, 5.45), c.bright, 0.3});
-        parts.push_back({rect(-2.0, -5.8, 0.5, -3.6), 0, 0.5});
-        parts.push_back({rect(-2.0, 3.6, 0.5, 5.8), 0, 0.5});
+        // Only scorched stumps are left where the guns were.
+        parts.push_back({rect(-4.6, -6.1, -3.2, -4.7), c.bright, 0.4});
+        parts.push_back({rect(-4.6, 4.7, -3.2, 6.1), c.bright, 0.4});
     }
     if (damage != Damage::engine) {
-        // Engine nozzle behind the fuselage: dark bell, bright rim.
+        // Engine nozzle behind the fuselage: dark bell, bright glowing core.
         parts.push_back({{{-5.5, -2.4}, {-7.9, -2.6}, {-7.9, 2.6}, {-5.5, 2.4}}, c.dark});
         parts.push_back({rect(-7.9, -1.0, -6.6, 1.0), c.bright, 0.4});
     } else {
-        // The tail torn open: a ragged hole and no nozzle.
-        parts.push_back({{{-6.4, -2.4}, {-3.8, -0.6}, {-4.8, 0.4}, {-3.6, 1.2}, {-6.4, 2.4}}, 0, 0.5});
+        // The nozzle is gone and the tail burnt dark, torn open at the back.
+        parts.push_back({rect(-6.3, -2.2, -3.6, 2.2), c.dark, 0.5});
+        parts.push_back({{{-6.4, -1.2}, {-4.6, 0.0}, {-6.4, 1.2}}, 0, 0.5});
     }
     return parts;
 }
@@ -179,21 +189,29 @@ Canvas ship_picture(Colours c, Damage damage, int k) { return render_parts(22, 1
 // ---------------------------------------------------------------- flames
 
 // A flame behind the nozzle (which ends at u = -7.9), `length` pixels long:
-// white-hot at the root, yellow, then light red and red at the tips, with a
-// forked tail so it flickers between headings.
+// white-hot at the root, then yellow, light red and red toward the tips,
+// which split into three tongues, the middle one longest.
 Field flame(double length) {
     return [length](double u, double v) -> int {
-        const double s = -8.4 - u;  // distance behind the nozzle
+        const double s = -8.2 - u;  // distance behind the nozzle
         if (s < 0 || s > length) return -1;
         const double t = s / length;
-        double half = 2.4 * std::pow(1.0 - t, 0.6) + 0.3;
-        if (t > 0.55) half += 0.6 * std::sin((t - 0.55) * 9.0);  // forked tips
-        const double side = std::fabs(v) / half;
-        if (side > 1.0) return -1;
-        const double heat = std::max(t, side * 0.9);
-        if (heat < 0.28) return 15;
-        if (heat < 0.52) return 14;
-        if (heat < 0.78) return 12;
+        const double a = std::fabs(v);
+        // The plume leaves the nozzle at its width, swells a little, then narrows.
+        const double half = 1.5 + 1.4 * std::sin(3.14159265 * std::min(t * 1.4, 1.0)) * (1.0 - 0.4 * t);
+        if (a > half) return -1;
+        if (t > 0.55) {
+            // Three tongues: the middle one reaches the end, the outer ones less far.
+            const double middle = 1.0 * (1.0 - t) / 0.45 + 0.4;
+            const double outer = t < 0.85 ? 0.7 * (0.85 - t) / 0.3 + 0.25 : 0.0;
+            const bool in_middle = a <= middle;
+            const bool in_outer = std::fabs(a - 1.9) <= outer;
+            if (!in_middle && !in_outer) return -1;
+        }
+        const double heat = std::max(t * 1.1, a / half * 0.8);
+        if (heat < 0.30) return 15;
+        if (heat < 0.55) return 14;
+        if (heat < 0.80) return 12;
         return 4;
     };
 }
