@@ -1,7 +1,11 @@
 #include "platform/pictures.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -19,42 +23,44 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // A picture file read front to back. Any shortfall ends the program with
-// a message naming the file and the bytes expected and found, so nothing
-// is ever drawn from a partly read picture.
+// a one-line message naming the file and the bytes expected and found;
+// the tables are written only once every picture has been read, so
+// nothing is ever drawn from a partly read picture.
 class PictureReader {
 public:
     PictureReader(const char* name, long expected) : name_(name), expected_(expected), file_(std::fopen(name, "rb")) {
-        if (!file_) throw FatalError(std::string(name) + ": cannot open picture file (expected " +
-                                     std::to_string(expected) + " bytes)");
+        if (!file_) fail("cannot open", std::strerror(errno));
     }
 
-    // Reads one picture of `size` bytes into `into`, sizing it first.
+    // Reads one picture of `size` bytes, to be stored in `into` by commit().
     void read(ImageBuffer& into, std::size_t size) {
         staged_.emplace_back(size);
-        if (std::fread(staged_.back().data(), 1, size, file_.get()) != size) fail();
-        read_ += static_cast<long>(size);
+        const std::size_t got = std::fread(staged_.back().data(), 1, size, file_.get());
+        read_ += static_cast<long>(got);
+        if (got != size) {
+            if (std::ferror(file_.get())) fail("cannot read", std::strerror(errno));
+            fail("too short", nullptr);
+        }
         targets_.push_back(&into);
     }
 
-    // Only when every picture has been read are the tables written.
+    // Fills the tables: existing buffers of the right size in place.
     void commit() {
         for (std::size_t i = 0; i < targets_.size(); ++i) {
             auto& bytes = targets_[i]->bytes;
             if (bytes.size() == staged_[i].size())
-                std::copy(staged_[i].begin(), staged_[i].end(), bytes.begin());  // in place
+                std::copy(staged_[i].begin(), staged_[i].end(), bytes.begin());
             else
                 bytes = std::move(staged_[i]);
         }
     }
 
 private:
-    [[noreturn]] void fail() {
-        long found = read_;
-        std::fseek(file_.get(), 0, SEEK_END);
-        const long size = std::ftell(file_.get());
-        if (size >= 0) found = size;
-        throw FatalError(std::string(name_) + ": picture file too short (expected " + std::to_string(expected_) +
-                         " bytes, found " + std::to_string(found) + ")");
+    [[noreturn]] void fail(const char* what, const char* reason) {
+        std::string message = std::string("picture file ") + name_ + ": " + what;
+        if (reason) message += std::string(" (") + reason + ")";
+        throw FatalError(message + ", expected " + std::to_string(expected_) + " bytes, found " +
+                         std::to_string(read_));
     }
 
     const char* name_;
