@@ -78,6 +78,7 @@ const std::size_t kStarBytes = static_cast<std::size_t>(image_size(200, 200, 220
 const long kShipsFileBytes =
     static_cast<long>(kPictureDirections * (2 * kShipBytes + kExhaust1Bytes + kExhaust2Bytes) + kStarBytes);
 const long kShipSetBytes = static_cast<long>(kPictureDirections * kShipBytes);
+const long kBothShipSetsBytes = 2 * kShipSetBytes;  // all that a reload reads
 
 }  // namespace
 
@@ -92,7 +93,7 @@ void load_pictures() {
 }
 
 void reload_ship_pictures() {
-    PictureReader file("ships.dat", kShipsFileBytes);
+    PictureReader file("ships.dat", kBothShipSetsBytes);
     for (auto& picture : ship_pictures[2]) file.read(picture, kShipBytes);
     for (auto& picture : ship_pictures[1]) file.read(picture, kShipBytes);
     file.commit();
