@@ -57,14 +57,14 @@ struct Vec {
     double u, v;
 };
 
-// One filled polygon in the ship's frame. A pixel takes its colour when at
-// least `threshold` of the pixel is covered, so thin parts (gun barrels)
-// survive every rotation; later parts are drawn over earlier ones, and
-// colour 0 cuts a hole.
+// One filled polygon in the ship's frame; later parts lie over earlier
+// ones, and colour 0 cuts a hole. A pixel shows whatever covers most of
+// it, each part's share counted `weight` times, so thin parts (gun
+// barrels) survive every rotation.
 struct Part {
     std::vector<Vec> outline;
     int colour;
-    double threshold = 0.5;
+    double weight = 1.0;
 };
 
 bool inside(const std::vector<Vec>& poly, double u, double v) {
@@ -75,13 +75,6 @@ bool inside(const std::vector<Vec>& poly, double u, double v) {
         if ((a.v > v) != (b.v > v) && u < (b.u - a.u) * (v - a.v) / (b.v - a.v) + a.u) in = !in;
     }
     return in;
-}
-
-// Both sides of a shape given for the port side (v < 0): the mirror image.
-std::vector<Vec> mirrored(const std::vector<Vec>& port) {
-    std::vector<Vec> out;
-    for (auto it = port.rbegin(); it != port.rend(); ++it) out.push_back({it->u, -it->v});
-    return out;
 }
 
 std::vector<Vec> rect(double u1, double v1, double u2, double v2) { return {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}}; }
@@ -99,18 +92,22 @@ Canvas render_parts(int size, int centre, int k, const std::vector<Part>& parts)
     const double fx = std::cos(a), fy = std::sin(a);  // forward on screen
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            for (const Part& p : parts) {
-                int hits = 0;
-                for (int sy = 0; sy < kSub; ++sy)
-                    for (int sx = 0; sx < kSub; ++sx) {
-                        const double dx = x - centre + (sx + 0.5) / kSub - 0.5;
-                        const double dy = y - centre + (sy + 0.5) / kSub - 0.5;
-                        const double u = dx * fx + dy * fy;    // along the heading
-                        const double v = -dx * fy + dy * fx;   // to starboard
-                        if (inside(p.outline, u, v)) ++hits;
-                    }
-                if (hits >= p.threshold * kSub * kSub) c.at(x, y) = static_cast<std::uint8_t>(p.colour);
-            }
+            double score[16] = {};  // score[0]: empty space and holes
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const double dx = x - centre + (sx + 0.5) / kSub - 0.5;
+                    const double dy = y - centre + (sy + 0.5) / kSub - 0.5;
+                    const double u = dx * fx + dy * fy;    // along the heading
+                    const double v = -dx * fy + dy * fx;   // to starboard
+                    auto top = parts.rbegin();
+                    while (top != parts.rend() && !inside(top->outline, u, v)) ++top;
+                    if (top == parts.rend()) score[0] += 1.0;
+                    else score[top->colour] += top->weight;
+                }
+            int best = 0;
+            for (int i = 1; i < 16; ++i)
+                if (score[i] > score[best]) best = i;
+            c.at(x, y) = static_cast<std::uint8_t>(best);
         }
     return c;
 }
@@ -154,32 +151,21 @@ enum class Damage { none, guns, engine };
 // clear of the muzzle 11 pixels ahead.
 std::vector<Part> ship_parts(Colours c, Damage damage) {
     std::vector<Part> parts;
-    // Swept wings, dark.
-    const std::vector<Vec> wing = {{1.8, -1.6}, {-4.4, -6.3}, {-5.8, -6.3}, {-5.4, -1.6}};
-    parts.push_back({wing, c.dark});
-    parts.push_back({mirrored(wing), c.dark});
-    // Fuselage, bright, pointed.
-    parts.push_back({{{8.2, 0}, {4.5, -1.6}, {-2.5, -2.1}, {-6.2, -2.1}, {-6.2, 2.1}, {-2.5, 2.1}, {4.5, 1.6}},
-                     c.bright});
-    // Cockpit canopy: a dark window in the nose.
-    parts.push_back({{{4.6, 0}, {3.2, -0.9}, {1.0, -0.9}, {1.0, 0.9}, {3.2, 0.9}}, c.dark, 0.45});
+    // The arrowhead hull, dark, its back cut in between the wing tips.
+    parts.push_back({{{8.2, 0}, {-5.4, -6.0}, {-4.0, -2.4}, {-4.0, 2.4}, {-5.4, 6.0}}, c.dark});
+    // Bright canopy ridge along the middle, pointing the way.
+    parts.push_back({{{6.6, 0}, {3.0, -1.2}, {-2.8, -1.1}, {-2.8, 1.1}, {3.0, 1.2}}, c.bright});
     if (damage != Damage::guns) {
-        // Gun barrels on the wing tips, reaching forward of the leading edge.
-        parts.push_back({rect(-4.6, -6.1, 2.6, -4.7), c.bright, 0.4});
-        parts.push_back({rect(-4.6, 4.7, 2.6, 6.1), c.bright, 0.4});
-    } else {
-        // Only scorched stumps are left where the guns were.
-        parts.push_back({rect(-4.6, -6.1, -3.2, -4.7), c.bright, 0.4});
-        parts.push_back({rect(-4.6, 4.7, -3.2, 6.1), c.bright, 0.4});
+        // Gun pods on the wing tips, reaching forward of the leading edge.
+        parts.push_back({rect(-5.4, -5.8, 0.2, -4.7), c.bright, 2.0});
+        parts.push_back({rect(-5.4, 4.7, 0.2, 5.8), c.bright, 2.0});
     }
     if (damage != Damage::engine) {
-        // Engine nozzle behind the fuselage: dark bell, bright glowing core.
-        parts.push_back({{{-5.5, -2.4}, {-7.9, -2.6}, {-7.9, 2.6}, {-5.5, 2.4}}, c.dark});
-        parts.push_back({rect(-7.9, -1.0, -6.6, 1.0), c.bright, 0.4});
+        // Engine block at the back, glowing bright.
+        parts.push_back({rect(-7.8, -1.7, -3.6, 1.7), c.bright});
     } else {
-        // The nozzle is gone and the tail burnt dark, torn open at the back.
-        parts.push_back({rect(-6.3, -2.2, -3.6, 2.2), c.dark, 0.5});
-        parts.push_back({{{-6.4, -1.2}, {-4.6, 0.0}, {-6.4, 1.2}}, 0, 0.5});
+        // The engine is gone: the back torn open.
+        parts.push_back({{{-4.6, -2.6}, {-2.4, -1.0}, {-3.4, 0.0}, {-2.4, 1.0}, {-4.6, 2.6}}, 0});
     }
     return parts;
 }
@@ -230,15 +216,15 @@ Canvas star_picture() {
             const double axis = std::min(ax, ay);             // distance from the nearest axis
             const double diag = std::fabs(ax - ay) / std::sqrt(2.0);  // from the nearest diagonal
             int colour = 0;
-            if (r <= 2.3) colour = 15;
-            else if (r <= 4.1) colour = 14;
-            else if (r <= 5.6) colour = 12;
-            else if (r <= 6.4 && (static_cast<int>(std::atan2(dy, dx) * 16 / 3.14159265 + 32) % 2 == 0)) colour = 6;
+            if (r <= 2.5) colour = 15;
+            else if (r <= 4.6) colour = 14;
+            else if (r <= 6.1) colour = 12;
+            else if (r <= 6.9 && (static_cast<int>(std::atan2(dy, dx) * 16 / 3.14159265 + 32) % 2 == 0)) colour = 6;
             // Long rays on the axes, tapering to a point at the picture edge.
             if (colour == 0 && axis <= 1.0 - r / 11.0 * 0.9 && r <= 10.0) colour = r < 7.5 ? 14 : (r < 9.0 ? 12 : 4);
             if (colour != 0 && axis < 0.5 && r > 3.0 && r < 8.0) colour = 15;  // white spine
             // Short diagonal rays.
-            if (colour == 0 && diag <= 0.75 - (r - 5.0) / 4.0 * 0.5 && r <= 8.6) colour = r < 7.2 ? 12 : 4;
+            if (colour == 0 && diag <= 0.8 - (r - 5.0) / 4.0 * 0.5 && r <= 9.0) colour = r < 7.6 ? 12 : 4;
             c.at(x, y) = static_cast<std::uint8_t>(colour);
         }
     return c;
