@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -364,6 +365,8 @@ int main(int argc, char** argv) {
     for (const auto* t : {&ships2, &ships1, &flames1, &flames2}) ships.insert(ships.end(), t->begin(), t->end());
     ships.push_back(star);
 
+    std::error_code made;
+    std::filesystem::create_directories(out_dir, made);
     const std::string dir = out_dir + "/";
     bool ok = write_file(dir + "ships.dat", ships) && write_file(dir + "tbh.dat", tbh) &&
               write_file(dir + "fbh.dat", fbh) && write_file(dir + "tfh.dat", tfh) && write_file(dir + "ffh.dat", ffh);
