@@ -102,6 +102,8 @@ void plot_clipped(int x, int y, int c) {
     mark_dirty(sx, sy, sx, sy);
 }
 
+ClipBox clip_box() { return {clip.x1 - origin.x, clip.y1 - origin.y, clip.x2 - origin.x, clip.y2 - origin.y}; }
+
 void poke_pixel(int x, int y, int c) {
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
     pixels[y][x] = static_cast<std::uint8_t>(c & 15);

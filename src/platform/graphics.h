@@ -48,6 +48,10 @@ const std::uint8_t* screen_pixels();
 void poke_pixel(int x, int y, int colour);
 // For the fonts: plots in a colour if inside the clip, viewport-relative.
 void plot_clipped(int x, int y, int colour);
+// For the fonts: the clip region relative to the drawing origin, edges
+// inclusive, so text drawing can skip what cannot show.
+struct ClipBox { int x1, y1, x2, y2; };
+ClipBox clip_box();
 
 // The rectangle written since the last call, for presenting only what changed.
 struct DirtyRect { int x1, y1, x2, y2; bool empty; };
