@@ -24,6 +24,7 @@ struct FontFace {
     bool fixed_pitch = false;   // every glyph as wide as pix_width
     int height = 0;             // cell height: pixels, or design units (vector)
     int ascent = 0;
+    int external_leading = 0;   // space the font asks for between lines
     int pix_width = 0;          // 0 for proportional fonts
     int avg_width = 0;
     int max_width = 0;

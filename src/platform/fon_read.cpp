@@ -22,11 +22,11 @@ struct Broken {
 // Little-endian reads that refuse to leave [0, size).
 class Bytes {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Bytes(const std::uint8_t* data, std::size_t size, const char* whole) : data_(data), size_(size), whole_(whole) {}
     std::size_t size() const { return size_; }
     bool has(std::uint64_t at, std::uint64_t length) const { return at <= size_ && length <= size_ - at; }
     void need(std::uint64_t at, std::uint64_t length, std::string_view what) const {
-        if (!has(at, length)) throw Broken{std::string(what) + " outside the file"};
+        if (!has(at, length)) throw Broken{std::string(what) + " outside " + whole_};
     }
     std::uint8_t u8(std::uint64_t at, std::string_view what) const {
         need(at, 1, what);
@@ -46,6 +46,7 @@ public:
 private:
     const std::uint8_t* data_;
     std::size_t size_;
+    const char* whole_;  // "the file" or "the font", for messages
 };
 
 std::string hex(unsigned value) {
@@ -61,7 +62,7 @@ std::string hex(unsigned value) {
 // Reads the FNT font of `size` bytes at `offset` of the shared file bytes.
 FontFace read_font(const std::shared_ptr<const std::vector<std::uint8_t>>& source, std::size_t offset,
                    std::size_t available, const std::string& file, const std::string& label) {
-    const Bytes fnt(source->data() + offset, available);
+    const Bytes fnt(source->data() + offset, available, "the file");
     const std::string in = " of " + label;
 
     FontFace face;
@@ -78,13 +79,14 @@ FontFace read_font(const std::shared_ptr<const std::vector<std::uint8_t>>& sourc
     if (declared < header) throw Broken{label + " is smaller than its own header"};
     if (declared > available) throw Broken{label + " is truncated"};
     face.fnt_size = declared;
-    const Bytes body(fnt.at(0), declared);
+    const Bytes body(fnt.at(0), declared, "the font");
 
     const std::uint16_t type = body.u16(66, "type" + in);
     if (type & 0x04) throw Broken{label + " keeps its glyphs outside the file"};
     face.vector = (type & 0x01) != 0;
     face.points = body.u16(68, "size" + in);
     face.ascent = body.u16(74, "ascent" + in);
+    face.external_leading = body.u16(78, "leading" + in);
     face.weight = body.u16(83, "weight" + in);
     face.charset = body.u8(85, "charset" + in);
     face.pix_width = body.u16(86, "width" + in);
@@ -162,7 +164,7 @@ FonFile read_fon(const std::uint8_t* data, std::size_t size, const std::string& 
     FonFile result;
     try {
         auto source = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-        const Bytes bytes(source->data(), source->size());
+        const Bytes bytes(source->data(), source->size(), "the file");
         if (!bytes.has(0, 64)) throw Broken{"too short for an executable"};
         if (bytes.u16(0, "MZ header") != kMzMagic) throw Broken{"not an MZ executable"};
         const std::uint64_t ne = bytes.u32(0x3C, "MZ header");
