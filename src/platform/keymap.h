@@ -24,13 +24,29 @@ enum class PhysicalKey : std::uint8_t {
     Count
 };
 
+// Shift-state bits beyond those of platform/keyboard.h: the lock toggles in
+// the low byte, and the lock keys held in the high byte.
+inline constexpr unsigned kScrollLock = 0x0010, kNumLock = 0x0020;
+inline constexpr unsigned kScrollLockHeld = 0x1000, kNumLockHeld = 0x2000, kCapsLockHeld = 0x4000;
+
 // The keystroke code for a key pressed with the given shift-state word
 // (Alt checked first, then Ctrl, then Shift; Caps Lock flips Shift for
-// letters only). 0 for keys that give no keystroke (modifiers, locks).
+// letters only, Num Lock for the keypad's digit keys). 0 for keys that give
+// no keystroke (modifiers, locks) and for combinations the BIOS ignores.
 std::uint16_t keystroke_code(PhysicalKey key, unsigned shift_state);
 
-// Script names: "p", "P", "ctrl+f", "alt+d", "shift+f11", "F11", "esc",
-// "enter", "kp_enter", "space", ... Returns false for an unknown name.
+// The shift-state bit a modifier or lock key sets while held (for Ctrl
+// and Alt the side's high-byte bit and the shared low-byte bit), 0 for
+// other keys.
+unsigned held_modifier_bits(PhysicalKey key);
+// The lock a key toggles when pressed (kCapsLock, kNumLock, kScrollLock), or 0.
+unsigned toggled_lock_bit(PhysicalKey key);
+
+// Script names: a character as typed on a US keyboard ("p", "P", "5",
+// "!"), or a key name in any case ("esc", "enter", "kp_enter", "space",
+// "backspace", "tab", "f1".."f12", "up", "home", "kp_5", ...), each after
+// any of the prefixes "shift+", "ctrl+", "alt+". Returns false for an
+// unknown name and for a combination that gives no keystroke.
 bool keystroke_code_from_name(std::string_view name, std::uint16_t& code);
 
 }  // namespace vm
