@@ -150,10 +150,7 @@ TEST(VectorFont, OurStrokeFontHoldsTheConvertedHersheyStrokes) {
     EXPECT_EQ(face.first_char, ' ');
     EXPECT_EQ(face.last_char, '~');
 
-    std::vector<std::pair<int, int>> pen;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) pen.push_back({x, y});
-    const FontDesign design = hershey_design("/usr/share/hershey-fonts/timesrb.jhf", 100, pen);
+    const FontDesign design = hershey_design(VELMORAN_HERSHEY_FONT, 100, solid_pen());
     ASSERT_EQ(face.glyphs.size(), design.glyphs.size());
     for (std::size_t i = 0; i < design.glyphs.size(); ++i) {
         EXPECT_EQ(face.glyphs[i].width, design.glyphs[i].width) << "code " << i + 32;

@@ -6,6 +6,7 @@ endif()
 if(TARGET fon_vector_test)
   target_sources(fon_vector_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/fonts/hershey_font.cpp)
   target_include_directories(fon_vector_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/fonts)
+  target_compile_definitions(fon_vector_test PRIVATE VELMORAN_HERSHEY_FONT="${VELMORAN_HERSHEY_FONT}")
 endif()
 
 # The reader's fuzz target, built with clang's libFuzzer when it is there,

@@ -94,4 +94,11 @@ FontDesign hershey_design(const std::string& path, int cell_height, const std::v
     return design;
 }
 
+std::vector<std::pair<int, int>> solid_pen() {
+    std::vector<std::pair<int, int>> pen;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) pen.push_back({x, y});
+    return pen;
+}
+
 }  // namespace vm

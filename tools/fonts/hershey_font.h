@@ -15,4 +15,8 @@ namespace vm {
 // Throws std::runtime_error when the file cannot be read.
 FontDesign hershey_design(const std::string& path, int cell_height, const std::vector<std::pair<int, int>>& pen);
 
+// The pen our stroke font is traced with: 4 units across, 3 down, so the
+// strokes of the 100-pixel title close up into solid letters.
+std::vector<std::pair<int, int>> solid_pen();
+
 }  // namespace vm

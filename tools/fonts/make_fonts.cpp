@@ -41,13 +41,10 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     try {
-        // Strokes in a 100-unit cell, each drawn with a 4 x 3 unit pen so
-        // the 100-pixel title fills in solid; that needs the 3.0 format's
-        // long offsets.
-        std::vector<std::pair<int, int>> pen;
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 4; ++x) pen.push_back({x, y});
-        vm::FontDesign stroke = named(vm::hershey_design(argv[2], 100, pen), "Velmoran Stroke",
+        // Strokes in a 100-unit cell traced with a pen wide enough for the
+        // 100-pixel title to fill in solid; so many strokes need the 3.0
+        // format's long offsets.
+        vm::FontDesign stroke = named(vm::hershey_design(argv[2], 100, vm::solid_pen()), "Velmoran Stroke",
                                       "Hershey Fonts by A. V. Hershey (NBS); format by James Hurt");
         stroke.version = 0x300;
         save(out + "/VMSTROKE.FON",
