@@ -56,7 +56,8 @@ std::string read_console_line() {
                 line.pop_back();
                 erase_last_echoed();
             }
-        } else if (ch >= 32 && ch != 127) {
+        } else if (ch >= 32 && ch != 127 && text_position().column <= kTextColumns) {
+            // The line ends at the row's end, so typing never spills onto rows below.
             line.push_back(static_cast<char>(ch));
             echo(std::string(1, static_cast<char>(ch)));
         }

@@ -40,6 +40,16 @@ TEST(ConsoleLine, TypedKeysEchoAndBackspaceCorrects) {
     EXPECT_NE(screen_pixel(29 * 8 + 3, 24 * 16 + 8), -1);
 }
 
+TEST(ConsoleLine, TypingStopsAtTheEndOfTheRow) {
+    set_video_mode(18);
+    clear_keyboard();
+    set_text_position(25, 76);
+    for (int i = 0; i < 8; ++i) push_key(0x0231);  // 1
+    push_key(0x1C0D);
+    EXPECT_EQ(read_console_line(), "11111");  // columns 76 to 80
+    EXPECT_EQ(screen_pixel(3, 25 * 16 + 8), 0) << "nothing on the next row";
+}
+
 TEST(ConsoleLine, ScriptLinesArriveWhole) {
     clear_keyboard();
     push_console_line("");
