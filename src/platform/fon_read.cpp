@@ -13,6 +13,7 @@ constexpr std::uint16_t kNeMagic = 0x454E;  // "NE"
 constexpr std::uint16_t kFontResource = 0x8008;
 constexpr std::size_t kHeaderV2 = 118;
 constexpr std::size_t kHeaderV3 = 148;
+constexpr std::size_t kMaxFonts = 1024;
 
 // Thrown with the one-line reason a file is skipped.
 struct Broken {
@@ -198,6 +199,9 @@ FonFile read_fon(const std::uint8_t* data, std::size_t size, const std::string& 
             at += std::uint64_t{count} * 12;
         }
         if (fonts.empty()) throw Broken{"no fonts in it"};
+        // Each entry could name the same bytes again; no real file holds
+        // anywhere near this many fonts.
+        if (fonts.size() > kMaxFonts) throw Broken{"more fonts than any font file holds"};
 
         for (std::size_t i = 0; i < fonts.size(); ++i) {
             const std::string label = "font " + std::to_string(i + 1);

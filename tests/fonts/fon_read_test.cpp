@@ -91,6 +91,12 @@ TEST(BrokenFontFiles, EachFaultIsReportedOnOneLineAndNothingIsRegistered) {
              b.resize(l.font_entry + 12);  // cut right after the one FONT entry
          },
          "resource table outside the file"},
+        {"thousands of fonts", false,
+         [](Bytes& b, const Layout& l) {
+             set16(b, l.font_entry - 6, 2000);
+             b.resize(b.size() + 2000 * 12, 0);
+         },
+         "more fonts than any font file holds"},
         {"no FONT resource", false, [](Bytes& b, const Layout& l) { set16(b, l.font_entry - 8, 0x8009); }, "no fonts in it"},
         {"font past the end", false, [](Bytes& b, const Layout& l) { set16(b, l.font_entry, 0xFFFF); }, "starts outside the file"},
         {"unknown FNT version", false, [](Bytes& b, const Layout& l) { set16(b, l.fnt, 0x100); }, "not 2.0 or 3.0"},
