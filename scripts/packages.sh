@@ -10,4 +10,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   fonts-wine
+  emscripten chromium
 )
+# The page test's npm: Debian's, unless a Node.js with its own is installed.
+command -v npm >/dev/null || TEST_PACKAGES+=(npm)

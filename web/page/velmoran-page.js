@@ -179,7 +179,11 @@
     if (textMode || isError) printConsole(text, isError);
   }
 
-  againButton.addEventListener('click', () => location.reload());
+  // A bad address (status 2) would only fail again: play from the plain page.
+  againButton.addEventListener('click', () => {
+    if (velmoran.status === 2) location.assign(location.pathname);
+    else location.reload();
+  });
 
   // ---- what the program calls -------------------------------------------
 

@@ -201,6 +201,13 @@ try {
     await shoot(page, 'title.png');
   });
 
+  await step('"Play fullscreen" enters fullscreen and leaves the keys to the game', async () => {
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), null,
+      { timeout: 5_000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  });
+
   await step('P starts a round', async () => {
     await page.keyboard.press('KeyP');
     await page.waitForFunction(() => velmoran.state().frame > 2, null, { timeout: 10_000 });
@@ -277,6 +284,14 @@ try {
     assert.ok(await scripted.isVisible('#again'), 'a button to play again');
     await shoot(scripted, 'farewell.png');
     assert.deepEqual(scriptErrors, []);
+  });
+
+  await step('a bad script in the address is reported, line and all', async () => {
+    const bad = await browser.newPage({ viewport: { width: 700, height: 620 } });
+    await bad.goto(`${url}?script=${encodeURIComponent('key p\nframes two\n')}`);
+    await bad.waitForFunction(() => velmoran.ended, null, { timeout: 20_000 });
+    assert.equal(await bad.evaluate(() => velmoran.status), 2);
+    assert.match(await bad.evaluate(() => document.getElementById('console-text').textContent), /script:2:/);
   });
 } finally {
   await browser.close();
