@@ -34,15 +34,17 @@
     const full = document.fullscreenElement === stage;
     const bar = full ? 0 : document.getElementById('bar').offsetHeight;
     const width = full ? stage.clientWidth : document.documentElement.clientWidth - 16;
-    const height = (full ? stage.clientHeight : window.innerHeight - bar - 16);
+    const height = full ? stage.clientHeight : window.innerHeight - bar - 16;
     const scale = Math.max(1, Math.floor(Math.min(width * ratio / WIDTH, height * ratio / HEIGHT)));
     canvas.style.width = `${WIDTH * scale / ratio}px`;
     canvas.style.height = `${HEIGHT * scale / ratio}px`;
   }
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
-    keyboardLocked = false;
+    if (!document.fullscreenElement) {
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      keyboardLocked = false;
+    }
     fitScreen();
     showStatus();
   });
@@ -140,7 +142,10 @@
   function showStatus(text) {
     if (text) statusLine.textContent = text;
     else if (keyboardLocked) statusLine.textContent = 'Keyboard locked: hold Esc to leave fullscreen.';
-    else if (document.fullscreenElement) statusLine.textContent = 'Fullscreen without keyboard lock: Esc leaves it.';
+    else if (document.fullscreenElement) {
+      statusLine.textContent = 'Fullscreen, but this browser cannot lock the keyboard: Esc leaves fullscreen, ' +
+        'and Ctrl+W, Ctrl+T, Ctrl+N and Ctrl+Tab stay with the browser.';
+    }
     else if (running) statusLine.textContent = '';
   }
 
