@@ -40,11 +40,14 @@ void damage_ship(int p, HitOutcome outcome) {
     reload_pictures = 1;
     set_color(0);
     clear_gauge(p, guns ? kAmmoGaugeRow : kFuelGaugeRow);
+    // The picture swap goes under the playfield clip the ship was drawn
+    // under: a ship hanging over the bottom edge is not on screen, and
+    // under the whole-screen clip its XOR pair would leave pictures behind.
+    use_playfield_clip();
     erase_ship(p);
     static const char* const files[2][3] = {{"", "tbh.dat", "fbh.dat"}, {"", "tfh.dat", "ffh.dat"}};
     load_damage_pictures(files[guns ? 0 : 1][p], p);
     erase_ship(p);  // the same call now draws the damaged picture
-    use_playfield_clip();
 }
 
 HitOutcome shot_outcome(int p, const Shot& shot) {

@@ -66,6 +66,13 @@ void play_frame() {
     if (noted == 0) clock_tick();
 }
 
+// After a ship is destroyed the debris stays up for about a second before
+// the result screen clears it: 60 frame periods of the exhaust's timed
+// display (25 rounds a frame). Headless it takes no time.
+constexpr int kDebrisHoldRounds = 60 * 25;
+
+int16 score_total() { return add16(players[1].score, players[2].score); }
+
 }  // namespace
 
 ControlFlags read_controls() {
@@ -91,11 +98,13 @@ void run_rounds() {
     for (;;) {
         // game_speed has no effect on play; it is only kept up to date.
         set_font("h28w16");  // the clock draws in it
+        const int16 scores_before = score_total();
         while (!round_over) {
             play_frame();
             ++frame_count;
             end_frame();
         }
+        if (score_total() != scores_before) exhaust_wait(kDebrisHoldRounds);
         show_round_result();
         if (time_left <= 0) return;
     }

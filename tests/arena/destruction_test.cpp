@@ -249,5 +249,20 @@ TEST_F(Destruction, GunsLostOnPlayerTwoSwapsInTheDamagedPictures) {
     reload_ship_pictures();
 }
 
+TEST_F(Destruction, AShipOverTheBottomEdgeIsDamagedWithoutDrawingIt) {
+    // At height 440 the picture does not fit the playfield clip, so the ship
+    // is not on screen; swapping its pictures must not draw it either.
+    use_game_data();
+    place(1, 200, 440);
+    const auto before = screen();
+    params.shot_power = 0.0f;
+    seed_random(7);
+    const Shot from_behind = shot_of(256, 0, 300);
+    strike_ship(1, &from_behind);
+    ASSERT_EQ(players[1].fuel_left, 0);
+    EXPECT_EQ(screen(), before) << "only the black fuel gauge, already black, was drawn";
+    reload_ship_pictures();
+}
+
 }  // namespace
 }  // namespace vm
