@@ -198,5 +198,18 @@ TEST(ShotsInPlay, WithTheLeastShotPowerAHitKnocksOutGunsOrEngineThenDestroys) {
     }
 }
 
+TEST(ShotsInPlay, ShotsStillFlyingWhenARoundEndsAreFreed) {
+    // Three rounds ended by ESC with shots in flight; the sanitizer run of
+    // the binary fails the exit status should any record be lost.
+    const std::string round = "key d\nframes 1\nkey F11\nframes 1\nkey d\nframes 1\nkey esc\nframes 1\n"
+                              "key enter\nframes 1\nstate s.json\n";
+    const Play play(round + round + round + "key esc\nframes 1\nkey esc\nwait\n", kApart);
+    const auto s = play.state("s.json");
+    EXPECT_EQ(s["time_left"], 20);
+    EXPECT_EQ(s["players"][0]["ammo_left"], 50) << "a fresh round";
+    EXPECT_TRUE(s["shots"].empty());
+    EXPECT_EQ(s["params"]["game_speed"], 500) << "every discarded shot gave back its cpu_speed";
+}
+
 }  // namespace
 }  // namespace vt
