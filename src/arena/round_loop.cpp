@@ -33,6 +33,15 @@ void redraw_ship(int p) {
     s.drawn_dir = s.dir;
 }
 
+// After a ship is destroyed the debris stays up for about a second before
+// the result screen clears it: 60 frame periods of the exhaust's timed
+// display (25 rounds a frame). Headless it takes no time.
+constexpr int kDebrisHoldRounds = 60 * 25;
+
+int16 score_total() { return add16(players[1].score, players[2].score); }
+
+}  // namespace
+
 // One frame. A frame in which the round ends still runs to its end.
 void play_frame() {
     redraw_ship(1);
@@ -66,14 +75,6 @@ void play_frame() {
     if (noted == 0) clock_tick();
 }
 
-// After a ship is destroyed the debris stays up for about a second before
-// the result screen clears it: 60 frame periods of the exhaust's timed
-// display (25 rounds a frame). Headless it takes no time.
-constexpr int kDebrisHoldRounds = 60 * 25;
-
-int16 score_total() { return add16(players[1].score, players[2].score); }
-
-}  // namespace
 
 ControlFlags read_controls() {
     ControlFlags flags;

@@ -12,6 +12,8 @@ struct ControlFlags {
 
 // Reads the shift state and at most one keystroke; ESC sets round_over.
 ControlFlags read_controls();
+// One frame of play, its eleven steps in order (benchmarks call it alone).
+void play_frame();
 // Plays the rounds of one match.
 void run_rounds();
 
