@@ -1,6 +1,7 @@
 // velmoran: two ships, one star, one keyboard.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,18 +15,28 @@
 #include "platform/backends/sdl_backend.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/key_layout.h"
+#include "platform/settings.h"
 #include "screens/startup.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmoran [--seed N] [--record FILE]\n"
-    "       velmoran --headless --script FILE [--seed N] [--record FILE]\n";
+    "usage: velmoran [--seed N] [--record FILE] [--replay FILE] [--keys standard|arrows]\n"
+    "                [--config FILE] [--smooth] [--fullscreen] [--mute]\n"
+    "       velmoran --headless --script FILE [--seed N] [--record FILE] [--keys L] [--config FILE]\n"
+    "       velmoran --write-config [FILE] [--keys standard|arrows]\n";
 
 struct Arguments {
     bool headless = false;
     std::string script;
     std::string record;
+    std::string replay;
+    std::string keys;    // a built-in layout, or empty
+    std::string config;  // a settings file to read, or empty
+    bool write_config = false;
+    std::string write_config_path;
+    vm::WindowOptions window;
     vm::StartOptions start;
 };
 
@@ -51,11 +62,94 @@ bool parse_arguments(int argc, char** argv, Arguments& args) {
             std::uint32_t seed;
             if (!parse_number(argv[++i], seed)) return false;
             args.start.seed = seed;
+        } else if (a == "--replay" && has_value) {
+            args.replay = argv[++i];
+        } else if (a == "--keys" && has_value) {
+            args.keys = argv[++i];
+            if (!vm::built_in_layout(args.keys)) return false;
+        } else if (a == "--config" && has_value) {
+            args.config = argv[++i];
+        } else if (a == "--write-config") {
+            args.write_config = true;
+            if (has_value && std::string(argv[i + 1]).rfind("--", 0) != 0) args.write_config_path = argv[++i];
+        } else if (a == "--smooth") {
+            args.window.smooth = true;
+        } else if (a == "--fullscreen") {
+            args.window.fullscreen = true;
+        } else if (a == "--mute") {
+            args.window.mute = true;
         } else {
             return false;
         }
     }
+    if (args.headless && !args.replay.empty()) return false;  // a headless replay is --script
     return !args.headless || !args.script.empty();
+}
+
+// --write-config: the commented default settings, never over a file.
+int write_config(const Arguments& args) {
+    const std::string path = args.write_config_path.empty() ? vm::default_settings_path() : args.write_config_path;
+    if (path.empty()) {
+        std::fputs("velmoran: neither XDG_CONFIG_HOME nor HOME is set; give --write-config a FILE\n", stderr);
+        return 2;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::fprintf(stderr, "velmoran: %s exists; not overwritten\n", path.c_str());
+        return 1;
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, error);
+    std::ofstream out(path);
+    out << vm::default_settings_text(args.keys.empty() ? "standard" : args.keys);
+    if (!out) {
+        std::fprintf(stderr, "velmoran: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("velmoran: settings written to %s\n", path.c_str());
+    return 0;
+}
+
+// The settings file (--config, or in the window the default one if it
+// exists) and --keys: the key layout and the window's switches. Exits
+// with status 2 when the file is bad.
+void apply_settings(Arguments& args) {
+    std::string path = args.config;
+    if (path.empty() && !args.headless) {
+        std::error_code error;
+        const std::string fallback = vm::default_settings_path();
+        if (!fallback.empty() && std::filesystem::exists(fallback, error)) path = fallback;
+    }
+    vm::SettingsFile file;
+    if (!path.empty()) {
+        std::ifstream in(path);
+        if (!in) {
+            std::fprintf(stderr, "velmoran: cannot read settings %s\n", path.c_str());
+            std::exit(2);
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (const std::string error = vm::read_settings(text.str(), file); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), error.c_str());
+            std::exit(2);
+        }
+    }
+    // --keys takes its built-in layout as it is; otherwise the file's
+    // layout with its key lines applied.
+    vm::KeyLayout layout = vm::standard_layout();
+    if (!args.keys.empty()) {
+        layout = *vm::built_in_layout(args.keys);
+    } else {
+        const vm::KeyLayout& base = file.keys ? *vm::built_in_layout(*file.keys) : vm::standard_layout();
+        if (const std::string error = vm::apply_bindings(base, file.bindings, layout); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), error.c_str());
+            std::exit(2);
+        }
+    }
+    vm::set_key_layout(layout);
+    args.window.smooth = args.window.smooth || file.smooth.value_or(false);
+    args.window.fullscreen = args.window.fullscreen || file.fullscreen.value_or(false);
+    args.window.mute = args.window.mute || file.mute.value_or(false);
 }
 
 // Reads and checks a runner script; exits with status 2 when it is bad.
@@ -115,8 +209,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (args.write_config) return write_config(args);
+    apply_settings(args);
+
+    if (!args.headless && !args.replay.empty()) {
+        std::vector<vm::ScriptCommand> commands = load_script(args.replay);
+        if (!args.start.seed) args.start.seed = vm::script_seed(commands);
+        vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
+        args.window.replay = &script;
+        auto window = vm::make_sdl_backend(args.window);
+        return play(*window, args, &script);
+    }
     if (!args.headless) {
-        auto window = vm::make_sdl_backend();
+        auto window = vm::make_sdl_backend(args.window);
         return play(*window, args);
     }
 

@@ -22,17 +22,17 @@ Rect clip{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 Point origin{0, 0};
 Point position{0, 0};
 int colour = 15;
-DirtyRect dirty{0, 0, 0, 0, true};
+// One byte per tile written since the last take: a plot costs one store.
+constexpr int kTileColumns = kScreenWidth / kDirtyTile, kTileRows = kScreenHeight / kDirtyTile;
+static_assert(kTileColumns * kDirtyTile == kScreenWidth && kTileRows * kDirtyTile == kScreenHeight);
+std::uint8_t dirty_tiles[kTileRows][kTileColumns];
 
+inline void mark_dirty_pixel(int sx, int sy) { dirty_tiles[sy / kDirtyTile][sx / kDirtyTile] = 1; }
+
+// Coordinates on the screen, x1 <= x2 and y1 <= y2.
 void mark_dirty(int x1, int y1, int x2, int y2) {
-    if (dirty.empty) {
-        dirty = {x1, y1, x2, y2, false};
-        return;
-    }
-    dirty.x1 = std::min(dirty.x1, x1);
-    dirty.y1 = std::min(dirty.y1, y1);
-    dirty.x2 = std::max(dirty.x2, x2);
-    dirty.y2 = std::max(dirty.y2, y2);
+    for (int ty = y1 / kDirtyTile; ty <= y2 / kDirtyTile; ++ty)
+        std::memset(&dirty_tiles[ty][x1 / kDirtyTile], 1, x2 / kDirtyTile - x1 / kDirtyTile + 1);
 }
 
 Rect clamped(int x1, int y1, int x2, int y2) {
@@ -91,7 +91,7 @@ int set_pixel(int x, int y) {
     if (!inside_clip(sx, sy)) return -1;
     const int previous = pixels[sy][sx];
     pixels[sy][sx] = static_cast<std::uint8_t>(colour);
-    mark_dirty(sx, sy, sx, sy);
+    mark_dirty_pixel(sx, sy);
     return previous;
 }
 
@@ -99,7 +99,7 @@ void plot_clipped(int x, int y, int c) {
     const int sx = x + origin.x, sy = y + origin.y;
     if (!inside_clip(sx, sy)) return;
     pixels[sy][sx] = static_cast<std::uint8_t>(c & 15);
-    mark_dirty(sx, sy, sx, sy);
+    mark_dirty_pixel(sx, sy);
 }
 
 ClipBox clip_box() { return {clip.x1 - origin.x, clip.y1 - origin.y, clip.x2 - origin.x, clip.y2 - origin.y}; }
@@ -107,7 +107,7 @@ ClipBox clip_box() { return {clip.x1 - origin.x, clip.y1 - origin.y, clip.x2 - o
 void poke_pixel(int x, int y, int c) {
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
     pixels[y][x] = static_cast<std::uint8_t>(c & 15);
-    mark_dirty(x, y, x, y);
+    mark_dirty_pixel(x, y);
 }
 
 void put_image(int x, int y, const ImageBuffer& image, PutMode mode) {
@@ -147,9 +147,46 @@ int screen_pixel(int x, int y) {
 const std::uint8_t* screen_pixels() { return &pixels[0][0]; }
 
 DirtyRect take_dirty_rect() {
-    DirtyRect d = dirty;
-    dirty.empty = true;
-    return d;
+    DirtyRect d{kTileColumns, kTileRows, -1, -1, true};
+    for (int ty = 0; ty < kTileRows; ++ty)
+        for (int tx = 0; tx < kTileColumns; ++tx)
+            if (dirty_tiles[ty][tx]) {
+                d = {std::min(d.x1, tx), std::min(d.y1, ty), std::max(d.x2, tx), std::max(d.y2, ty), false};
+                dirty_tiles[ty][tx] = 0;
+            }
+    if (d.empty) return {0, 0, 0, 0, true};
+    return {d.x1 * kDirtyTile, d.y1 * kDirtyTile, (d.x2 + 1) * kDirtyTile - 1, (d.y2 + 1) * kDirtyTile - 1, false};
+}
+
+void take_dirty_rects(std::vector<DirtyRect>& out) {
+    // Rectangles still growing downward, in tiles: x1..x2 on rows y1..y2.
+    std::vector<DirtyRect> open, next;
+    auto close = [&out](const DirtyRect& t) {
+        out.push_back({t.x1 * kDirtyTile, t.y1 * kDirtyTile, (t.x2 + 1) * kDirtyTile - 1,
+                       (t.y2 + 1) * kDirtyTile - 1, false});
+    };
+    for (int ty = 0; ty < kTileRows; ++ty) {
+        next.clear();
+        std::size_t o = 0;  // runs and open rectangles are both ordered by x
+        for (int tx = 0; tx < kTileColumns;) {
+            if (!dirty_tiles[ty][tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < kTileColumns && dirty_tiles[ty][tx]) dirty_tiles[ty][tx++] = 0;
+            while (o < open.size() && open[o].x1 < start) close(open[o++]);
+            if (o < open.size() && open[o].x1 == start && open[o].x2 == tx - 1) {
+                next.push_back({start, open[o].y1, tx - 1, ty, false});
+                ++o;
+            } else {
+                next.push_back({start, ty, tx - 1, ty, false});
+            }
+        }
+        for (; o < open.size(); ++o) close(open[o]);
+        open.swap(next);
+    }
+    for (const auto& t : open) close(t);
 }
 
 }  // namespace vm

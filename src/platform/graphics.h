@@ -53,9 +53,17 @@ void plot_clipped(int x, int y, int colour);
 struct ClipBox { int x1, y1, x2, y2; };
 ClipBox clip_box();
 
-// The rectangle written since the last call, for presenting only what changed.
+// What was written since the last take, for presenting only what changed.
+// Writes are tracked in tiles of kDirtyTile x kDirtyTile pixels, so both
+// calls report whole tiles (edges inclusive, clamped to the screen).
+inline constexpr int kDirtyTile = 16;
 struct DirtyRect { int x1, y1, x2, y2; bool empty; };
+// One rectangle around everything written.
 DirtyRect take_dirty_rect();
+// Rectangles covering exactly the tiles written (runs of tiles in a row,
+// joined with the same run in the rows below), so two ships far apart and
+// the status bar do not make the whole screen dirty; appended to `out`.
+void take_dirty_rects(std::vector<DirtyRect>& out);
 
 // The standard VGA palette as 0xRRGGBB.
 extern const std::uint32_t vga_palette[16];

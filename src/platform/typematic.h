@@ -3,7 +3,9 @@
 // shift-state word from the keys held (left and right apart), the lock
 // toggles, keystrokes into the buffer, and the keyboard's own typematic
 // repeat. Any backend feeds it presses and releases; time is passed in, so
-// the repeat does not depend on the backend's own repeat events.
+// the repeat does not depend on the backend's own repeat events. The key
+// layout in use (platform/key_layout.h) decides which keys set the side
+// bits the game reads for rotation and which type fire and thrust.
 #include <bitset>
 #include <chrono>
 #include <optional>
@@ -36,6 +38,9 @@ public:
     // The lock toggles as the system knows them (kCapsLock, kNumLock,
     // kScrollLock), for when the keyboard comes back to the window.
     void set_locks(unsigned locks);
+    // Rotation bits held by other devices (game controllers), added to the
+    // shift-state word.
+    void set_device_bits(unsigned bits);
 
     unsigned shift_state() const;
     // When the next repeat is due, if a key repeats.
@@ -46,6 +51,7 @@ private:
 
     std::bitset<static_cast<std::size_t>(PhysicalKey::Count)> held_;
     unsigned locks_ = 0;
+    unsigned device_bits_ = 0;
     PhysicalKey repeating_ = PhysicalKey::None;
     KeyClock::time_point next_repeat_{};
 };

@@ -7,6 +7,7 @@
 #include "arena/match_state.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/key_layout.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 
@@ -65,10 +66,14 @@ void show_instructions() {
     print_text("\n");
 
     set_text_color(14);
-    print_text("          Rotate left   left Ctrl key   Right Alt key    Hold down\n");
-    print_text("          Rotate right  left Alt key    Right Ctrl key   Hold down\n");
-    print_text("          Fire          d key           F11 key          Tap\n");
-    print_text("          Thrust        f key           F12 key          Tap\n");
+    if (const char* rows = key_table_rows()) {  // the players chose other keys
+        print_text(rows);
+    } else {
+        print_text("          Rotate left   left Ctrl key   Right Alt key    Hold down\n");
+        print_text("          Rotate right  left Alt key    Right Ctrl key   Hold down\n");
+        print_text("          Fire          d key           F11 key          Tap\n");
+        print_text("          Thrust        f key           F12 key          Tap\n");
+    }
     print_text("          Quit the current round        ESC key          Tap\n");
 
     move_to(152, 440);

@@ -5,14 +5,23 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/backends/script_player.h"
 #include "platform/backends/sdl_beep.h"
 #include "platform/backends/sdl_keys.h"
+#include "platform/backends/sdl_screen.h"
 #include "platform/errors.h"
-#include "platform/graphics.h"
+#include "platform/gamepad_input.h"
+#include "platform/key_layout.h"
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
 #include "platform/typematic.h"
 
 namespace vm {
@@ -26,108 +35,165 @@ constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 constexpr auto kStallLimit = std::chrono::milliseconds(100);
 // One round of the exhaust wait: the default 25 rounds last about a frame.
 constexpr auto kExhaustRound = kFramePeriod / 25;
-// The longest a wait for input sleeps before it looks at the keyboard's
-// repeat again; short enough that nothing a player does feels late.
+// The longest a wait for input sleeps before it looks at the repeats again;
+// short enough that nothing a player does feels late.
 constexpr auto kInputWaitSlice = std::chrono::milliseconds(50);
-// Room left for the window's frame when choosing its first size.
-constexpr int kDecorationMargin = 48;
+// A replay shows each menu this long before it answers, so it can be read.
+constexpr auto kReplayMenuPause = std::chrono::milliseconds(400);
+constexpr int kMostScreenshots = 9999;
 
-std::string fail(const char* what) {
-    return std::string(what) + " (" + SDL_GetError() + "); use --headless to run without a window";
+long long micros(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+// VELMORAN_FRAME_LOG=FILE: one line per present, for measuring pacing,
+// present cost and key-to-screen latency (format in the README).
+class FrameLog {
+public:
+    void open(const char* path, const char* present_path) {
+        if (!path || !*path || file_) return;
+        file_ = std::fopen(path, "w");
+        if (!file_) {
+            std::fprintf(stderr, "velmoran: cannot write the frame log %s\n", path);
+            return;
+        }
+        std::fprintf(file_, "# velmoran frame log: time_us kind cost_us pixels [key_us]; present by %s\n",
+                     present_path);
+    }
+    void close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+    bool on() const { return file_ != nullptr; }
+    void key_arrived(Clock::time_point t) {
+        if (file_ && !key_) key_ = t;
+    }
+    void shown(const char* kind, Clock::time_point start, Clock::time_point end, long pixels) {
+        if (!file_) return;
+        std::fprintf(file_, "%lld %s %lld %ld", micros(end), kind, micros(end) - micros(start), pixels);
+        if (key_) std::fprintf(file_, " %lld", micros(*key_));
+        std::fputc('\n', file_);
+        key_.reset();
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::optional<Clock::time_point> key_;
+};
+
+std::optional<PadControl> pad_control(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadControl::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadControl::Right;
+        case SDL_CONTROLLER_BUTTON_A: return PadControl::Fire;
+        case SDL_CONTROLLER_BUTTON_B: return PadControl::Thrust;
+        case SDL_CONTROLLER_BUTTON_START: return PadControl::Start;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadControl::Back;
+        default: return std::nullopt;
+    }
 }
 
 class SdlBackend : public Backend {
 public:
+    explicit SdlBackend(const WindowOptions& options) : options_(options) {}
+
     ~SdlBackend() override {
         close_display();
         SDL_Quit();
     }
 
     void open_display() override {
-        if (window_) return;
-        // Nearest-neighbour scaling, and no pacing by the renderer's vsync:
-        // play keeps its own clock.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (screen_.is_open()) return;
+        // No pacing by vsync: play keeps its own clock. The window's own
+        // pixels rather than a texture behind them, so presenting a few
+        // tiles costs a few tiles (the environment can still override).
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw FatalError(fail("cannot open a display"));
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw FatalError(std::string("cannot open a display (") + SDL_GetError() +
+                             "); use --headless to run without a window");
         video_ = true;
-
-        const int scale = first_scale();
-        window_ = SDL_CreateWindow("velmoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                   kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-        if (!window_) throw FatalError(fail("cannot open a window"));
-        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) throw FatalError(fail("cannot draw in the window"));
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                     kScreenHeight);
-        if (!texture_) throw FatalError(fail("cannot draw in the window"));
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        screen_.open(options_.smooth, options_.fullscreen);
         // Keys are read by position; no input method may swallow them.
         SDL_StopTextInput();
-        upload_all_ = true;
+        full_present_ = std::getenv("VELMORAN_FULL_PRESENT") != nullptr;
+        log_.open(std::getenv("VELMORAN_FRAME_LOG"), screen_.path());
 
-        beeper_.open();
+        if (!options_.mute) beeper_.open();
+        if (!options_.replay) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         keyboard_.set_locks(lock_bits(SDL_GetModState()));
         next_deadline_ = Clock::now() + kFramePeriod;
     }
 
     void close_display() override {
+        for (auto& pad : pads_) unplug(pad);
+        if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        controllers_ = false;
         beeper_.close();
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
-        window_ = nullptr;
+        screen_.close();
+        log_.close();
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video_ = false;
     }
 
     void frame_done() override {
-        present();
+        show("play");
         sleep_until_deadline();
-        pump_events();
+        read_devices();
+        if (options_.replay) options_.replay->frame_done();
     }
 
     void wait_for_input() override {
-        if (!window_) {
+        if (!screen_.is_open()) {
+            if (options_.replay && !options_.replay->supply_input()) throw QuitRequested{};
             // Nothing can type without a window; just do not spin.
             std::this_thread::sleep_for(kInputWaitSlice);
             return;
         }
-        const bool changed = upload_changes();
-        if (changed || redraw_) render();
-        auto now = Clock::now();
-        auto until = now + kInputWaitSlice;
-        if (const auto repeat = keyboard_.next_repeat()) until = std::min(until, *repeat);
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(ms, 1)))) handle(event);
-        pump_events();
+        show("menu");
+        if (options_.replay) {
+            wait_events_until(Clock::now() + kReplayMenuPause);
+            // A script that has run out ends the program, as headless.
+            if (!options_.replay->supply_input()) throw QuitRequested{};
+        } else {
+            auto until = Clock::now() + kInputWaitSlice;
+            if (const auto repeat = keyboard_.next_repeat()) until = std::min(until, *repeat);
+            for (const auto& pad : pads_)
+                if (const auto repeat = pad.input.next_repeat()) until = std::min(until, *repeat);
+            wait_events_until(until);
+        }
         // Play after a menu starts on a fresh schedule.
         next_deadline_ = Clock::now() + kFramePeriod;
     }
 
     void exhaust_wait(int rounds) override {
         if (rounds <= 0) return;
-        present();
+        show("exhaust");
         const auto end = Clock::now() + kExhaustRound * rounds;
-        // Long waits still answer the window, a frame at a time.
+        // Input enters only at frame ends and in waits for input, as a
+        // recording has it, so events stay queued here; pumping them keeps
+        // the window answering the system during a long wait.
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             std::this_thread::sleep_until(std::min(end, now + kFramePeriod));
-            pump_events();
+            if (video_) SDL_PumpEvents();
         }
     }
 
     void beep() override { beeper_.beep(); }
 
 private:
-    static int first_scale() {
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-        return std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kDecorationMargin) / kScreenHeight));
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID id = -1;
+        GamepadInput input;
+    };
+
+    void show(const char* kind) {
+        redraw_ = false;
+        const auto start = Clock::now();
+        const long pixels = screen_.present(full_present_);
+        // Waits log only what they show; every play frame is logged.
+        if (pixels > 0 || kind[0] != 'm') log_.shown(kind, start, Clock::now(), pixels);
     }
 
     void sleep_until_deadline() {
@@ -137,11 +203,34 @@ private:
         next_deadline_ += kFramePeriod;
     }
 
-    void pump_events() {
+    // Sleeps until an event comes or `until`, then takes every event.
+    void wait_events_until(Clock::time_point until) {
+        for (;;) {
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(ms, 1)))) {
+                handle(event);
+                break;
+            }
+            if (Clock::now() >= until) break;
+        }
+        read_devices();
+        // What the window's keys did to the screen shows at once.
+        if (redraw_) show("menu");
+    }
+
+    void read_devices() {
         if (!video_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        keyboard_.advance(Clock::now());
+        if (options_.replay) return;
+        const auto now = Clock::now();
+        keyboard_.advance(now);
+        for (auto& pad : pads_) {
+            keys_.clear();
+            pad.input.advance(now, keys_);
+            for (const auto code : keys_) push_key(code);
+        }
     }
 
     void handle(const SDL_Event& event) {
@@ -149,20 +238,68 @@ private:
             case SDL_QUIT:
                 throw QuitRequested{};
             case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const PhysicalKey key = physical_key(event.key.keysym.scancode);
+                if (key == kScreenshotKey || key == kFullscreenKey) {
+                    if (event.type == SDL_KEYDOWN && !event.key.repeat) window_key(key);
+                    break;
+                }
+                if (options_.replay) break;
                 // The system's own repeat is ignored: the repeat is ours.
-                if (!event.key.repeat) keyboard_.press(physical_key(event.key.keysym.scancode), Clock::now());
+                if (event.type == SDL_KEYUP) {
+                    keyboard_.release(key, Clock::now());
+                } else if (!event.key.repeat) {
+                    log_.key_arrived(Clock::now());
+                    keyboard_.press(key, Clock::now());
+                }
                 break;
-            case SDL_KEYUP:
-                keyboard_.release(physical_key(event.key.keysym.scancode), Clock::now());
-                break;
+            }
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.focus_lost(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: keyboard_.set_locks(lock_bits(SDL_GetModState())); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (options_.replay) break;
+                        keyboard_.focus_lost();
+                        for (auto& pad : pads_) pad.input.reset();
+                        keyboard_.set_device_bits(0);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!options_.replay) keyboard_.set_locks(lock_bits(SDL_GetModState()));
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        screen_.invalidate();
+                        redraw_ = true;
+                        break;
                     default: break;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED: plug(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto& pad : pads_)
+                    if (pad.controller && pad.id == event.cdevice.which) unplug(pad);
+                update_pad_bits();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (Pad* pad = pad_of(event.cbutton.which)) {
+                    const auto control = pad_control(event.cbutton.button);
+                    if (!control) break;
+                    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                        log_.key_arrived(Clock::now());
+                        keys_.clear();
+                        pad->input.press(*control, Clock::now(), keys_);
+                        for (const auto code : keys_) push_key(code);
+                    } else {
+                        pad->input.release(*control, Clock::now());
+                    }
+                    update_pad_bits();
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (Pad* pad = pad_of(event.caxis.which); pad && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    pad->input.stick(event.caxis.value);
+                    update_pad_bits();
                 }
                 break;
             default:
@@ -170,55 +307,82 @@ private:
         }
     }
 
-    // Takes what was drawn since the last time into the texture; false
-    // when nothing was.
-    bool upload_changes() {
-        DirtyRect d = take_dirty_rect();
-        if (upload_all_) d = {0, 0, kScreenWidth - 1, kScreenHeight - 1, false};
-        upload_all_ = false;
-        if (d.empty || !texture_) return false;
-        const std::uint8_t* src = screen_pixels();
-        for (int y = d.y1; y <= d.y2; ++y)
-            for (int x = d.x1; x <= d.x2; ++x)
-                rgb_[y * kScreenWidth + x] = 0xFF000000u | vga_palette[src[y * kScreenWidth + x] & 15];
-        const SDL_Rect rect{d.x1, d.y1, d.x2 - d.x1 + 1, d.y2 - d.y1 + 1};
-        SDL_UpdateTexture(texture_, &rect, &rgb_[d.y1 * kScreenWidth + d.x1], kScreenWidth * 4);
-        return true;
+    void window_key(PhysicalKey key) {
+        if (key == kFullscreenKey) {
+            screen_.toggle_fullscreen();
+            redraw_ = true;
+            return;
+        }
+        for (int n = 1; n <= kMostScreenshots; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "velmoran-%04d.png", n);
+            std::error_code error;
+            if (std::filesystem::exists(name, error)) continue;
+            const std::string problem = write_screen_png(name);
+            if (problem.empty())
+                std::fprintf(stderr, "velmoran: screen saved as %s\n", name);
+            else
+                std::fprintf(stderr, "velmoran: %s\n", problem.c_str());
+            return;
+        }
+        std::fprintf(stderr, "velmoran: no screenshot taken: velmoran-0001.png to velmoran-%04d.png all exist\n",
+                     kMostScreenshots);
     }
 
-    void present() {
-        upload_changes();
-        render();
+    // A controller joins the first player without one.
+    void plug(int device) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        for (const auto& pad : pads_)
+            if (pad.controller && pad.id == id) return;  // told twice
+        for (auto& pad : pads_) {
+            if (pad.controller) continue;
+            pad.controller = SDL_GameControllerOpen(device);
+            if (!pad.controller) return;
+            pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+            pad.input.reset();
+            return;
+        }
     }
 
-    void render() {
-        if (!renderer_) return;
-        redraw_ = false;
-        int w, h;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-        const SDL_Rect target{(w - kScreenWidth * scale) / 2, (h - kScreenHeight * scale) / 2, kScreenWidth * scale,
-                              kScreenHeight * scale};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        SDL_RenderPresent(renderer_);
+    void unplug(Pad& pad) {
+        if (!pad.controller) return;
+        SDL_GameControllerClose(pad.controller);
+        pad.controller = nullptr;
+        pad.id = -1;
+        pad.input.reset();
     }
 
+    Pad* pad_of(SDL_JoystickID id) {
+        if (options_.replay) return nullptr;
+        for (auto& pad : pads_)
+            if (pad.controller && pad.id == id) return &pad;
+        return nullptr;
+    }
+
+    void update_pad_bits() {
+        unsigned bits = 0;
+        for (const auto& pad : pads_) bits |= pad.input.held_bits();
+        keyboard_.set_device_bits(bits);
+    }
+
+    WindowOptions options_;
     bool video_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool upload_all_ = true;
-    bool redraw_ = true;
-    std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgb_{};
+    bool controllers_ = false;
+    bool redraw_ = false;
+    bool full_present_ = false;
+    SdlScreen screen_;
     SdlBeeper beeper_;
+    FrameLog log_;
     TypematicKeyboard keyboard_;
+    std::array<Pad, 2> pads_{Pad{nullptr, -1, GamepadInput(1)}, Pad{nullptr, -1, GamepadInput(2)}};
+    std::vector<std::uint16_t> keys_;
     Clock::time_point next_deadline_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_sdl_backend(const WindowOptions& options) {
+    return std::make_unique<SdlBackend>(options);
+}
 
 }  // namespace vm

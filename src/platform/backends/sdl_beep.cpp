@@ -1,6 +1,9 @@
 #include "platform/backends/sdl_beep.h"
 
+#include <dlfcn.h>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vm {
@@ -9,11 +12,27 @@ namespace {
 constexpr int kToneHz = 880;
 constexpr int kLengthMs = 90;
 constexpr std::int16_t kAmplitude = 3000;
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA's library reports the failed open in eight
+// lines on standard error; the game just stays silent, so it says nothing.
+void quiet_alsa() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(ignore_alsa_error);
+    dlclose(alsa);  // SDL still holds it
+}
 }  // namespace
 
 void SdlBeeper::open() {
     if (device_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    quiet_alsa();
     SDL_AudioSpec want{}, have{};
     want.freq = 22050;
     want.format = AUDIO_S16SYS;

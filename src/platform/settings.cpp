@@ -1,0 +1,162 @@
+#include "platform/settings.h"
+
+#include <cstdlib>
+
+namespace vm {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+std::optional<bool> yes_no(std::string_view value) {
+    std::string v(value);
+    for (char& c : v) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (v == "yes" || v == "on" || v == "true" || v == "1") return true;
+    if (v == "no" || v == "off" || v == "false" || v == "0") return false;
+    return std::nullopt;
+}
+
+std::string at(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
+
+}  // namespace
+
+std::string read_settings(std::string_view text, SettingsFile& out) {
+    int number = 0;
+    std::optional<bool>* switches[] = {&out.smooth, &out.fullscreen, &out.mute};
+    const char* switch_names[] = {"smooth", "fullscreen", "mute"};
+    while (!text.empty()) {
+        ++number;
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) return at(number, "expected 'name = value', found '" + std::string(line) + "'");
+        const std::string name(trim(line.substr(0, eq)));
+        const std::string_view value = trim(line.substr(eq + 1));
+
+        if (name == "keys") {
+            if (!built_in_layout(value))
+                return at(number, "unknown key layout '" + std::string(value) + "' (standard or arrows)");
+            if (!out.bindings.empty()) return at(number, "keys must come before the key lines");
+            out.keys = std::string(value);
+            continue;
+        }
+        bool was_switch = false;
+        for (std::size_t i = 0; i < std::size(switches); ++i) {
+            if (name != switch_names[i]) continue;
+            const auto v = yes_no(value);
+            if (!v) return at(number, name + " takes yes or no, not '" + std::string(value) + "'");
+            *switches[i] = *v;
+            was_switch = true;
+        }
+        if (was_switch) continue;
+
+        const PlayAction action = action_from_name(name);
+        if (action == PlayAction::None) return at(number, "unknown setting '" + name + "'");
+        for (const auto& b : out.bindings)
+            if (b.action == action) return at(number, name + " is already set on line " + std::to_string(b.line));
+        SettingsFile::Binding binding{action, {}, number};
+        for (const std::string_view w : words(value)) {
+            const PhysicalKey key = key_from_name(w);
+            if (key == PhysicalKey::None) return at(number, "unknown key '" + std::string(w) + "'");
+            if (const std::string problem = binding_problem(key, action); !problem.empty())
+                return at(number, problem);
+            for (const auto& b : out.bindings)
+                for (const PhysicalKey k : b.keys)
+                    if (k == key)
+                        return at(number, std::string(w) + " is already " + action_name(b.action) + " on line " +
+                                              std::to_string(b.line));
+            binding.keys.push_back(key);
+        }
+        if (binding.keys.empty()) return at(number, name + " needs at least one key");
+        out.bindings.push_back(std::move(binding));
+    }
+    return "";
+}
+
+std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile::Binding>& bindings,
+                           KeyLayout& out) {
+    out = base;
+    for (const auto& b : bindings) {
+        for (auto& a : out.action)
+            if (a == b.action) a = PlayAction::None;
+        for (const PhysicalKey k : b.keys) {
+            if (const std::string problem = binding_problem(k, b.action); !problem.empty()) return at(b.line, problem);
+            out.action[static_cast<std::size_t>(k)] = b.action;
+        }
+    }
+    for (const PlayAction a : kPlayActions)
+        if (out.keys_for(a).empty())
+            return std::string(": ") + action_name(a) + " has no key left (its keys went to other actions)";
+    return "";
+}
+
+std::string default_settings_text(std::string_view layout_name) {
+    const KeyLayout* layout = built_in_layout(layout_name);
+    if (!layout) layout = &standard_layout();
+    std::string text =
+        "# velmoran settings, read at start-up in the window (velmoran --config FILE\n"
+        "# reads another file). One setting a line, name = value; '#' starts a comment.\n"
+        "\n"
+        "# The built-in key layout the key lines below change: standard (left Ctrl,\n"
+        "# left Alt, d, f for the left player; right Alt, right Ctrl, F11, F12 for the\n"
+        "# right one) or arrows (z, x, d, f; the Left, Right, Down and Up arrows),\n"
+        "# which needs no Ctrl or Alt. --keys on the command line wins.\n"
+        "keys = " + std::string(layout == &arrows_layout() ? "arrows" : "standard") + "\n"
+        "\n"
+        "# The play keys: one or more key names each, by their place on a US\n"
+        "# keyboard: a-z, 0-9, f1-f12, lctrl rctrl lalt ralt lshift rshift, up down\n"
+        "# left right, space tab ins del home end pgup pgdn, kp_0-kp_9 kp_period\n"
+        "# kp_plus kp_minus kp_star kp_slash kp_enter, backquote minus equal\n"
+        "# lbracket rbracket backslash semicolon quote comma period slash.\n"
+        "# Keys the menus need (ESC, Enter, Backspace, digits, '.', '-', the letters\n"
+        "# a-j, p and s) cannot be bound, except d to p1_fire and f to p1_thrust;\n"
+        "# nor can f9 (screenshot), f10 (fullscreen) or the lock keys.\n"
+        "# A rotation key turns while held; fire and thrust act once per tap and\n"
+        "# repeat while held.\n";
+    for (const PlayAction a : kPlayActions) {
+        text += action_name(a);
+        text += " =";
+        for (const PhysicalKey k : layout->keys_for(a)) text += std::string(" ") + key_name(k);
+        text += "\n";
+    }
+    text +=
+        "\n"
+        "# The window: smooth = yes fills it as far as the screen's shape allows,\n"
+        "# smoothly scaled, instead of by whole multiples; fullscreen = yes starts\n"
+        "# in fullscreen (F10 switches); mute = yes leaves the beep out (the bell\n"
+        "# still goes to standard output).\n"
+        "smooth = no\n"
+        "fullscreen = no\n"
+        "mute = no\n";
+    return text;
+}
+
+std::string default_settings_path() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/velmoran/settings.cfg";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/velmoran/settings.cfg";
+    return "";
+}
+
+}  // namespace vm

@@ -1,0 +1,42 @@
+#pragma once
+// The players' settings file: the built-in key layout to start from, the
+// play keys rebound, and how the window shows the screen. It is only ever
+// read, at start-up; it is written only when asked (--write-config).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_layout.h"
+
+namespace vm {
+
+struct SettingsFile {
+    std::optional<std::string> keys;  // a built-in layout's name
+    struct Binding {
+        PlayAction action;
+        std::vector<PhysicalKey> keys;
+        int line;
+    };
+    std::vector<Binding> bindings;
+    std::optional<bool> smooth, fullscreen, mute;
+};
+
+// Reads the file's text into `out`; returns "" or "LINE: what is wrong".
+std::string read_settings(std::string_view text, SettingsFile& out);
+
+// `base` with the file's bindings applied: a key a line names leaves the
+// action the base gave it. Returns "" or "LINE: what is wrong" (or
+// ": what is wrong" for a problem of the whole layout).
+std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile::Binding>& bindings,
+                           KeyLayout& out);
+
+// The commented settings file for a built-in layout, every setting at
+// its default.
+std::string default_settings_text(std::string_view layout_name);
+
+// $XDG_CONFIG_HOME/velmoran/settings.cfg, else ~/.config/velmoran/settings.cfg;
+// "" when neither variable is set.
+std::string default_settings_path();
+
+}  // namespace vm
