@@ -47,7 +47,7 @@ inline const std::string Esc = "Escape", Enter = "36", Backspace = "22";
 inline const std::string LCtrl = "37", LAlt = "64", RCtrl = "105", RAlt = "108";
 inline const std::string D = "40", F = "41", F9 = "75", F10 = "76", F11 = "95", F12 = "96";
 inline const std::string P = "33", I = "31", C = "54", G = "42", Z = "52", X = "53";
-inline const std::string Left = "113", Right = "114", Up = "111", Down = "116";
+inline const std::string Left = "113", Right = "114", Up = "111", Down = "116", RShift = "62";
 // The digit keys 0-9.
 inline std::string digit(int d) { return std::to_string(d == 0 ? 19 : 9 + d); }
 }  // namespace key

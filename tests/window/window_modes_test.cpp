@@ -22,11 +22,14 @@ std::vector<std::vector<std::string>> log_lines(const std::string& text) {
     return lines;
 }
 
-TEST_F(WindowTest, ArrowsLayoutScreenshotKeyAndFrameLog) {
+TEST_F(WindowTest, ArrowsLayoutFromTheSettingsFileScreenshotKeyAndFrameLog) {
     vt::ScratchDir dir;
-    // Muted, no sound library is even asked (one would leave its own files).
-    ASSERT_TRUE(start(dir, {"--keys", "arrows", "--seed", "9", "--record", "match.txt", "--mute"},
-                      {"VELMORAN_FRAME_LOG=frames.log"}))
+    // The arrows layout with a second fire key for the right player, and
+    // muted: no sound library is even asked (one would leave files of its own).
+    const std::string settings = "keys = arrows\np2_fire = down rshift\nmute = yes\n";
+    vt::fs::create_directories(dir.file("config/velmoran"));
+    dir.write("config/velmoran/settings.cfg", settings);
+    ASSERT_TRUE(start(dir, {"--seed", "9", "--record", "match.txt"}, {"VELMORAN_FRAME_LOG=frames.log"}))
         << slurp(dir.file("stderr.txt"));
     ASSERT_TRUE(settled()) << "the title screen";
     focus();
@@ -36,7 +39,7 @@ TEST_F(WindowTest, ArrowsLayoutScreenshotKeyAndFrameLog) {
     hold(key::X, 300ms);
     hold(key::Left, 300ms);
     hold(key::Right, 300ms);
-    tap(key::D + " " + key::Down + " " + key::F9 + " " + key::Up);
+    tap(key::D + " " + key::Down + " " + key::F9 + " " + key::Up + " " + key::RShift);
     std::this_thread::sleep_for(500ms);
     tap(key::F);
     std::this_thread::sleep_for(500ms);
@@ -52,6 +55,8 @@ TEST_F(WindowTest, ArrowsLayoutScreenshotKeyAndFrameLog) {
     for (const char* line : {"hold lctrl\n", "hold lalt\n", "hold ralt\n", "hold rctrl\n", "key 0x2064\n",
                              "key 0x8500\n", "key 0x8600\n", "key 0x2166\n"})
         EXPECT_NE(script.find(line), std::string::npos) << line << "in\n" << script;
+    EXPECT_NE(script.find("key 0x8500\n", script.find("key 0x8500\n") + 1), std::string::npos)
+        << "right Shift fires too";
     EXPECT_EQ(script.find("key 0x4300"), std::string::npos) << "the screenshot key is the window's own";
 
     // The screenshot, numbered, said in one line.
@@ -88,10 +93,11 @@ TEST_F(WindowTest, ArrowsLayoutScreenshotKeyAndFrameLog) {
 
     // And the window remembered nothing on disk.
     std::set<std::string> made;
-    for (const auto& entry : vt::fs::directory_iterator(dir.path))
-        if (!entry.is_symlink()) made.insert(entry.path().filename().string());
-    EXPECT_EQ(made, (std::set<std::string>{"frames.log", "match.txt", "stderr.txt", "stdout.txt",
-                                           "velmoran-0001.png"}));
+    for (const auto& entry : vt::fs::recursive_directory_iterator(dir.path))
+        if (!entry.is_symlink() && !entry.is_directory()) made.insert(vt::fs::relative(entry.path(), dir.path));
+    EXPECT_EQ(made, (std::set<std::string>{"config/velmoran/settings.cfg", "frames.log", "match.txt", "stderr.txt",
+                                           "stdout.txt", "velmoran-0001.png"}));
+    EXPECT_EQ(slurp(dir.file("config/velmoran/settings.cfg")), settings);
 }
 
 TEST_F(WindowTest, SmoothScalingFillsTheWindowAtFourToThree) {

@@ -279,6 +279,8 @@ private:
                 for (auto& pad : pads_)
                     if (pad.controller && pad.id == event.cdevice.which) unplug(pad);
                 update_pad_bits();
+                // A third controller left waiting takes the free place.
+                for (int device = 0; device < SDL_NumJoysticks(); ++device) plug(device);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
@@ -331,6 +333,7 @@ private:
 
     // A controller joins the first player without one.
     void plug(int device) {
+        if (options_.replay || !SDL_IsGameController(device)) return;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
         for (const auto& pad : pads_)
             if (pad.controller && pad.id == id) return;  // told twice
