@@ -110,6 +110,25 @@ void poke_pixel(int x, int y, int c) {
     mark_dirty_pixel(x, y);
 }
 
+namespace {
+
+// A plane byte spread into eight one-byte lanes in pixel order (lane i
+// holds bit 7 - i), so the four planes of eight pixels combine in four
+// table look-ups, shifts and ors instead of 32 bit tests.
+struct PlaneSpread {
+    std::uint64_t lanes[256];
+    PlaneSpread() {
+        for (int b = 0; b < 256; ++b) {
+            std::uint8_t bytes[8];
+            for (int i = 0; i < 8; ++i) bytes[i] = (b >> (7 - i)) & 1;
+            std::memcpy(&lanes[b], bytes, 8);
+        }
+    }
+};
+const PlaneSpread plane_spread;
+
+}  // namespace
+
 void put_image(int x, int y, const ImageBuffer& image, PutMode mode) {
     const auto& b = image.bytes;
     if (b.size() < 4) return;
@@ -120,15 +139,20 @@ void put_image(int x, int y, const ImageBuffer& image, PutMode mode) {
     const int sx = x + origin.x, sy = y + origin.y;
     if (!inside_clip(sx, sy) || !inside_clip(sx + w - 1, sy + h - 1)) return;
 
+    const std::uint64_t* spread = plane_spread.lanes;
     const std::uint8_t* row = b.data() + 4;
     for (int r = 0; r < h; ++r, row += plane_row * 4) {
         std::uint8_t* out = &pixels[sy + r][sx];
-        for (int c = 0; c < w; ++c) {
-            const int byte = c / 8, bit = 0x80 >> (c % 8);
-            int value = 0;
-            for (int plane = 0; plane < 4; ++plane)
-                if (row[plane * plane_row + byte] & bit) value |= 1 << plane;
-            out[c] = static_cast<std::uint8_t>(mode == PutMode::XOR ? out[c] ^ value : value);
+        for (std::size_t g = 0; g < plane_row; ++g, out += 8) {
+            const std::uint64_t value = spread[row[g]] | spread[row[plane_row + g]] << 1 |
+                                        spread[row[2 * plane_row + g]] << 2 | spread[row[3 * plane_row + g]] << 3;
+            std::uint8_t eight[8];
+            std::memcpy(eight, &value, 8);
+            const int n = std::min(8, w - static_cast<int>(g) * 8);  // bits past the width are not drawn
+            if (mode == PutMode::XOR)
+                for (int i = 0; i < n; ++i) out[i] ^= eight[i];
+            else
+                std::memcpy(out, eight, static_cast<std::size_t>(n));
         }
     }
     mark_dirty(sx, sy, sx + w - 1, sy + h - 1);
