@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -22,18 +23,26 @@ Rect clip{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 Point origin{0, 0};
 Point position{0, 0};
 int colour = 15;
-// One byte per tile written since the last take: a plot costs one store.
+// One bit per tile written since the last take, a word per row of tiles:
+// a plot costs one OR.
 constexpr int kTileColumns = kScreenWidth / kDirtyTile, kTileRows = kScreenHeight / kDirtyTile;
 static_assert(kTileColumns * kDirtyTile == kScreenWidth && kTileRows * kDirtyTile == kScreenHeight);
-std::uint8_t dirty_tiles[kTileRows][kTileColumns];
+static_assert(kTileColumns <= 64);
+std::uint64_t dirty_rows[kTileRows];
 
-inline void mark_dirty_pixel(int sx, int sy) { dirty_tiles[sy / kDirtyTile][sx / kDirtyTile] = 1; }
+inline void mark_dirty_pixel(int sx, int sy) {
+    dirty_rows[static_cast<unsigned>(sy) / kDirtyTile] |= std::uint64_t{1} << (static_cast<unsigned>(sx) / kDirtyTile);
+}
 
 // Coordinates on the screen, x1 <= x2 and y1 <= y2.
 void mark_dirty(int x1, int y1, int x2, int y2) {
-    for (int ty = y1 / kDirtyTile; ty <= y2 / kDirtyTile; ++ty)
-        std::memset(&dirty_tiles[ty][x1 / kDirtyTile], 1, x2 / kDirtyTile - x1 / kDirtyTile + 1);
+    const unsigned first = static_cast<unsigned>(x1) / kDirtyTile, last = static_cast<unsigned>(x2) / kDirtyTile;
+    const std::uint64_t columns = ((std::uint64_t{2} << (last - first)) - 1) << first;
+    for (unsigned ty = static_cast<unsigned>(y1) / kDirtyTile; ty <= static_cast<unsigned>(y2) / kDirtyTile; ++ty)
+        dirty_rows[ty] |= columns;
 }
+
+bool tile_dirty(int tx, int ty) { return (dirty_rows[ty] >> tx) & 1; }
 
 Rect clamped(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
@@ -172,12 +181,12 @@ const std::uint8_t* screen_pixels() { return &pixels[0][0]; }
 
 DirtyRect take_dirty_rect() {
     DirtyRect d{kTileColumns, kTileRows, -1, -1, true};
-    for (int ty = 0; ty < kTileRows; ++ty)
-        for (int tx = 0; tx < kTileColumns; ++tx)
-            if (dirty_tiles[ty][tx]) {
-                d = {std::min(d.x1, tx), std::min(d.y1, ty), std::max(d.x2, tx), std::max(d.y2, ty), false};
-                dirty_tiles[ty][tx] = 0;
-            }
+    for (int ty = 0; ty < kTileRows; ++ty) {
+        if (!dirty_rows[ty]) continue;
+        const int low = std::countr_zero(dirty_rows[ty]), high = 63 - std::countl_zero(dirty_rows[ty]);
+        d = {std::min(d.x1, low), std::min(d.y1, ty), std::max(d.x2, high), ty, false};
+        dirty_rows[ty] = 0;
+    }
     if (d.empty) return {0, 0, 0, 0, true};
     return {d.x1 * kDirtyTile, d.y1 * kDirtyTile, (d.x2 + 1) * kDirtyTile - 1, (d.y2 + 1) * kDirtyTile - 1, false};
 }
@@ -193,12 +202,12 @@ void take_dirty_rects(std::vector<DirtyRect>& out) {
         next.clear();
         std::size_t o = 0;  // runs and open rectangles are both ordered by x
         for (int tx = 0; tx < kTileColumns;) {
-            if (!dirty_tiles[ty][tx]) {
+            if (!tile_dirty(tx, ty)) {
                 ++tx;
                 continue;
             }
             const int start = tx;
-            while (tx < kTileColumns && dirty_tiles[ty][tx]) dirty_tiles[ty][tx++] = 0;
+            while (tx < kTileColumns && tile_dirty(tx, ty)) ++tx;
             while (o < open.size() && open[o].x1 < start) close(open[o++]);
             if (o < open.size() && open[o].x1 == start && open[o].x2 == tx - 1) {
                 next.push_back({start, open[o].y1, tx - 1, ty, false});
@@ -209,6 +218,7 @@ void take_dirty_rects(std::vector<DirtyRect>& out) {
         }
         for (; o < open.size(); ++o) close(open[o]);
         open.swap(next);
+        dirty_rows[ty] = 0;
     }
     for (const auto& t : open) close(t);
 }
