@@ -35,9 +35,14 @@ constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 constexpr auto kStallLimit = std::chrono::milliseconds(100);
 // One round of the exhaust wait: the default 25 rounds last about a frame.
 constexpr auto kExhaustRound = kFramePeriod / 25;
-// The longest a wait for input sleeps before it looks at the repeats again;
-// short enough that nothing a player does feels late.
-constexpr auto kInputWaitSlice = std::chrono::milliseconds(50);
+// How often a wait for input looks for it: soon enough that nothing a
+// player does feels late. (SDL's own blocking wait is not used: under X11
+// it sends itself a wake-up message for events it takes while waiting, on a
+// second connection, and one still in flight when the window closes makes
+// Xlib end the program.)
+constexpr auto kInputWaitSlice = std::chrono::milliseconds(10);
+// The longest one wait for input lasts before the game looks again.
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
 // A replay shows each menu this long before it answers, so it can be read.
 constexpr auto kReplayMenuPause = std::chrono::milliseconds(400);
 constexpr int kMostScreenshots = 9999;
@@ -147,7 +152,7 @@ public:
         if (!screen_.is_open()) {
             if (options_.replay && !options_.replay->supply_input()) throw QuitRequested{};
             // Nothing can type without a window; just do not spin.
-            std::this_thread::sleep_for(kInputWaitSlice);
+            std::this_thread::sleep_for(kLongestWait);
             return;
         }
         show("menu");
@@ -156,7 +161,7 @@ public:
             // A script that has run out ends the program, as headless.
             if (!options_.replay->supply_input()) throw QuitRequested{};
         } else {
-            auto until = Clock::now() + kInputWaitSlice;
+            auto until = Clock::now() + kLongestWait;
             if (const auto repeat = keyboard_.next_repeat()) until = std::min(until, *repeat);
             for (const auto& pad : pads_)
                 if (const auto repeat = pad.input.next_repeat()) until = std::min(until, *repeat);
@@ -205,14 +210,11 @@ private:
 
     // Sleeps until an event comes or `until`, then takes every event.
     void wait_events_until(Clock::time_point until) {
-        for (;;) {
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(ms, 1)))) {
-                handle(event);
-                break;
-            }
-            if (Clock::now() >= until) break;
+        while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            const auto now = Clock::now();
+            if (now >= until) break;
+            std::this_thread::sleep_until(std::min(until, now + kInputWaitSlice));
+            SDL_PumpEvents();
         }
         read_devices();
         // What the window's keys did to the screen shows at once.
