@@ -13,8 +13,6 @@
 #include "platform/backends/script_player.h"
 #include "platform/backends/script_recorder.h"
 #include "platform/backends/sdl_backend.h"
-#include "platform/errors.h"
-#include "platform/graphics.h"
 #include "platform/key_layout.h"
 #include "platform/settings.h"
 #include "screens/startup.h"
@@ -177,16 +175,7 @@ int play(vm::Backend& backend, const Arguments& args, vm::ScriptPlayer* script =
     vm::set_backend(recorder ? static_cast<vm::Backend*>(recorder.get()) : &backend);
     if (script) script->start();
 
-    int status = 0;
-    try {
-        vm::run_game(args.start);
-    } catch (const vm::QuitRequested&) {
-        vm::say_farewell();
-    } catch (const vm::FatalError& error) {
-        vm::set_video_mode(-1);
-        std::fprintf(stderr, "velmoran: %s\n", error.what());
-        status = 1;
-    }
+    int status = vm::play_until_the_end(args.start);
     vm::set_backend(nullptr);
 
     if (recorder) {

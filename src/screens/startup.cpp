@@ -1,5 +1,6 @@
 #include "screens/startup.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "arena/match_state.h"
@@ -7,6 +8,7 @@
 #include "arena/round_loop.h"
 #include "arena/round_setup.h"
 #include "platform/console.h"
+#include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/pictures.h"
@@ -65,6 +67,19 @@ void run_game(const StartOptions& options) {
         show_final_result();
     }
     say_farewell();
+}
+
+int play_until_the_end(const StartOptions& options) {
+    try {
+        run_game(options);
+    } catch (const QuitRequested&) {
+        say_farewell();
+    } catch (const FatalError& error) {
+        set_video_mode(-1);
+        std::fprintf(stderr, "velmoran: %s\n", error.what());
+        return 1;
+    }
+    return 0;
 }
 
 std::optional<std::uint32_t> seed_used() { return seeded_with; }

@@ -14,6 +14,12 @@ struct StartOptions {
 // QuitRequested or FatalError (platform/errors.h) from anywhere inside.
 void run_game(const StartOptions& options);
 
+// run_game with its two ways out turned into exit statuses: 0 after the
+// farewell (also when the players closed the window), 1 after a fatal
+// error, whose one-line message goes to standard error once graphics mode
+// is left.
+int play_until_the_end(const StartOptions& options);
+
 // The seed start-up gave the generator, once it has.
 std::optional<std::uint32_t> seed_used();
 

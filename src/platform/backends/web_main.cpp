@@ -15,8 +15,6 @@
 #include "platform/backends/headless_script.h"
 #include "platform/backends/script_player.h"
 #include "platform/backends/web_backend.h"
-#include "platform/errors.h"
-#include "platform/graphics.h"
 #include "screens/startup.h"
 
 EM_JS(void, web_game_over, (int status), { Module.velmoranPage.gameOver(status); });
@@ -80,16 +78,7 @@ int run(int argc, char** argv) {
     auto page = vm::make_web_backend(script.get());
     vm::set_backend(page.get());
     if (script) script->start();
-    int status = 0;
-    try {
-        vm::run_game(options.start);
-    } catch (const vm::QuitRequested&) {
-        vm::say_farewell();
-    } catch (const vm::FatalError& error) {
-        vm::set_video_mode(-1);
-        std::fprintf(stderr, "velmoran: %s\n", error.what());
-        status = 1;
-    }
+    const int status = vm::play_until_the_end(options.start);
     vm::set_backend(nullptr);
     return status;
 }
