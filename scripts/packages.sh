@@ -7,7 +7,7 @@ PLAY_PACKAGES=(
 # And what the tests, the window test and the fuzzer need besides.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth xdotool x11-utils evilwm
+  xvfb xauth xdotool x11-utils python3 evilwm
   clang libclang-rt-14-dev
   fonts-wine
   emscripten chromium
