@@ -157,8 +157,9 @@ TEST_F(Pictures, ShipsUseTheirPlayersColoursInsideTheHitBoxAndClearOfTheMuzzle) 
             for (int step = 0; step < 3; ++step) {
                 sx += vx, sy += vy;
                 const int x = sx >> 8, y = sy >> 8;
-                if (x >= 0 && x < 22 && y >= 0 && y < 22)
+                if (x >= 0 && x < 22 && y >= 0 && y < 22) {
                     EXPECT_EQ(p.at(x, y), 0) << set.table.name << " heading " << k << ": own shot hits at step " << step;
+                }
             }
         }
     }
