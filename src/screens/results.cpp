@@ -53,6 +53,15 @@ void clear_for_screen() {
     draw_screen_banner();
 }
 
+// The heading and both scores in "%d" below it.
+void draw_scores(int title_x, int title_y, const char* title, int scores_y) {
+    font_text_at(title_x, title_y, "rph28b", 12, title);
+    set_font("h28w16");
+    set_color(4);
+    draw_number_at(100, scores_y, players[1].score);
+    draw_number_at(500, scores_y, players[2].score);
+}
+
 void draw_ships_at(int y) {
     put_image(105, y, ship_pictures[1][0], PutMode::XOR);
     put_image(505, y, ship_pictures[2][0], PutMode::XOR);
@@ -75,11 +84,7 @@ void show_round_result() {
         return;
     }
     clear_for_screen();
-    font_text_at(243, 195, "rph28b", 12, "Scores :");
-    set_font("h28w16");
-    set_color(4);
-    draw_number_at(100, 300, players[1].score);
-    draw_number_at(500, 300, players[2].score);
+    draw_scores(243, 195, "Scores :", 300);
 
     if (reload_pictures == 1) {
         font_text_at(152, 440, "rph15b", 3, "          Please wait, reloading graphics");
@@ -103,11 +108,7 @@ void show_round_result() {
 
 void show_final_result() {
     clear_for_screen();
-    font_text_at(208, 150, "rph28b", 12, "Final Scores :");
-    set_font("h28w16");
-    set_color(4);
-    draw_number_at(100, 250, players[1].score);
-    draw_number_at(500, 250, players[2].score);
+    draw_scores(208, 150, "Final Scores :", 250);
     draw_ships_at(200);
 
     const char* verdict = "       The game is a draw!";

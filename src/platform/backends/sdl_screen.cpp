@@ -101,6 +101,15 @@ long SdlScreen::present(bool all) {
     return renderer_ ? present_to_texture(all) : present_to_surface(all);
 }
 
+bool SdlScreen::gather_rects(bool all) {
+    rects_.clear();
+    take_dirty_rects(rects_);
+    const bool whole = all || lost_;
+    if (whole) rects_.assign(1, kWholeScreen);
+    if (rects_.size() > kMostRects) bounding_box(rects_);
+    return whole;
+}
+
 long SdlScreen::present_to_surface(bool all) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return 0;
@@ -113,12 +122,8 @@ long SdlScreen::present_to_surface(bool all) {
                                      vga_palette[i] & 0xFF);
         lost_ = true;
     }
-    rects_.clear();
-    take_dirty_rects(rects_);
-    const bool whole = all || lost_;
-    if (whole) rects_.assign(1, kWholeScreen);
+    const bool whole = gather_rects(all);
     if (rects_.empty()) return 0;
-    if (rects_.size() > kMostRects) bounding_box(rects_);
 
     const int scale = std::max(1, std::min(s->w / kScreenWidth, s->h / kScreenHeight));
     const int left = (s->w - kScreenWidth * scale) / 2, top = (s->h - kScreenHeight * scale) / 2;
@@ -156,12 +161,8 @@ long SdlScreen::present_to_surface(bool all) {
 }
 
 long SdlScreen::present_to_texture(bool all) {
-    rects_.clear();
-    take_dirty_rects(rects_);
-    const bool whole = all || lost_;
-    if (whole) rects_.assign(1, kWholeScreen);
+    const bool whole = gather_rects(all);
     if (rects_.empty()) return 0;
-    if (rects_.size() > kMostRects) bounding_box(rects_);
 
     const std::uint8_t* screen = screen_pixels();
     long pixels = 0;

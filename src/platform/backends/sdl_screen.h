@@ -35,6 +35,8 @@ public:
     const char* path() const { return path_; }
 
 private:
+    // Fills rects_ with what to send; true when that is the whole screen.
+    bool gather_rects(bool all);
     long present_to_surface(bool all);
     long present_to_texture(bool all);
     void make_renderer(bool smooth);
