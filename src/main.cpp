@@ -9,6 +9,7 @@
 
 #include "arena/state_json.h"
 #include "platform/backend.h"
+#include "platform/input_source.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/script_player.h"
 #include "platform/backends/script_recorder.h"
@@ -167,16 +168,19 @@ std::vector<vm::ScriptCommand> load_script(const std::string& path) {
     return std::move(script.commands);
 }
 
-// Runs the game on a backend and turns its two ways out into exit statuses.
-// `script` (if any) runs its first commands once recording has begun.
+// Runs the game on a backend with its input from `script`, or else from the
+// players' devices, and turns its two ways out into exit statuses. The
+// script runs its first commands once recording has begun.
 int play(vm::Backend& backend, const Arguments& args, vm::ScriptPlayer* script = nullptr) {
     std::unique_ptr<vm::ScriptRecorder> recorder;
     if (!args.record.empty()) recorder = std::make_unique<vm::ScriptRecorder>(backend);
     vm::set_backend(recorder ? static_cast<vm::Backend*>(recorder.get()) : &backend);
+    vm::set_input_source(script ? script : backend.players_input());
     if (script) script->start();
 
     int status = vm::play_until_the_end(args.start);
     vm::set_backend(nullptr);
+    vm::set_input_source(nullptr);
 
     if (recorder) {
         std::ofstream out(args.record);
@@ -205,7 +209,6 @@ int main(int argc, char** argv) {
         std::vector<vm::ScriptCommand> commands = load_script(args.replay);
         if (!args.start.seed) args.start.seed = vm::script_seed(commands);
         vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
-        args.window.replay = &script;
         auto window = vm::make_sdl_backend(args.window);
         return play(*window, args, &script);
     }
@@ -217,6 +220,6 @@ int main(int argc, char** argv) {
     std::vector<vm::ScriptCommand> commands = load_script(args.script);
     if (!args.start.seed) args.start.seed = vm::script_seed(commands);
     vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
-    vm::HeadlessBackend runner(script);
+    vm::HeadlessBackend runner;
     return play(runner, args, &script);
 }

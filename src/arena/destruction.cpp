@@ -6,7 +6,7 @@
 #include "arena/gauges.h"
 #include "arena/playfield.h"
 #include "arena/random.h"
-#include "platform/console.h"
+#include "arena/round_loop.h"
 #include "platform/graphics.h"
 #include "platform/pictures.h"
 
@@ -111,7 +111,7 @@ int debris_colour(int draw) {
 }
 
 void strike_ship(int code, const Shot* shot) {
-    ring_bell();
+    blow_struck();
     if (!shot) {
         destroy_ship(code == 1 ? 1 : 2);
         return;

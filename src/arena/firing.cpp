@@ -1,10 +1,9 @@
 #include "arena/firing.h"
 
-#include <new>
-
 #include "arena/gauges.h"
 #include "arena/match_state.h"
 #include "arena/playfield.h"
+#include "arena/shots.h"
 #include "platform/graphics.h"
 
 namespace vm {
@@ -21,11 +20,9 @@ void fire(int p) {
     s.ammo_left = sub16(s.ammo_left, 1);
     use_playfield_clip();
 
-    // Out of memory: no shot, but the unit stays spent.
-    Shot* shot = new (std::nothrow) Shot;
+    // No room: no shot, but the unit stays spent.
+    Shot* shot = launch_shot();
     if (!shot) return;
-    shot->next = shot_list;
-    shot_list = shot;
 
     // 11 pixels ahead of the ship's centre, with a fifth of the ship's
     // per-frame velocity per step (five steps a frame).

@@ -3,8 +3,8 @@
 
 namespace vm {
 
-// Spends a shot (gauge pixels and game_speed included) and links a new
-// Shot at the head of shot_list; nothing at all without ammunition.
+// Spends a shot (gauge pixels and game_speed included) and launches a new
+// one at the head of the shots in flight; nothing at all without ammunition.
 void fire(int player);
 
 }  // namespace vm

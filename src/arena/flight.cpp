@@ -43,7 +43,7 @@ void rotate_right(int p) {
     players[p].dir = d;
 }
 
-void thrust(int p) {
+void thrust(int p, bool show_exhaust) {
     PlayerState& s = players[p];
     if (s.fuel_left == 0) return;
 
@@ -65,7 +65,7 @@ void thrust(int p) {
     use_playfield_clip();
 
     // The flame stays on screen for cpu_speed rounds; nothing else runs meanwhile.
-    if (params.cpu_speed > 0) exhaust_wait(params.cpu_speed);
+    if (show_exhaust && params.cpu_speed > 0) exhaust_wait(params.cpu_speed);
 
     put_image(fx, fy, flame, PutMode::XOR);
 }

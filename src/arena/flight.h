@@ -9,9 +9,10 @@ namespace vm {
 void rotate_left(int player);
 // Heading index one up; 33 becomes 0, so turning right passes through 32.
 void rotate_right(int player);
-// One impulse along the heading with the exhaust shown meanwhile; a unit
+// One impulse along the heading with the exhaust shown meanwhile (the
+// wait skipped when `show_exhaust` is false: a frame run again); a unit
 // of fuel and its gauge pixels spent. Nothing at all without fuel.
-void thrust(int player);
+void thrust(int player, bool show_exhaust = true);
 // Both ships moved by their velocities, wrapped, and at most one contact
 // (star or each other) handed to the destruction sequence.
 void move_ships();

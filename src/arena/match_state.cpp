@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "arena/shots.h"
+
 namespace vm {
 
 GameParams params;
 float ammo_scale = 0.0f;
 float fuel_scale = 0.0f;
 PlayerState players[3];
-Shot* shot_list = nullptr;
 Shot collision_record;
 
 float cos_table[kDirections];
@@ -32,11 +33,7 @@ void fill_direction_tables() {
 }
 
 void reset_match_state() {
-    while (shot_list) {
-        Shot* next = shot_list->next;
-        delete shot_list;
-        shot_list = next;
-    }
+    clear_shots();
     params = GameParams{};
     ammo_scale = fuel_scale = 0.0f;
     for (auto& p : players) p = PlayerState{};

@@ -31,9 +31,8 @@ struct PlayerState {
     int16 score = 0;
 };
 
-// One shot in flight; `shot_list` links them newest first.
+// One shot in flight (arena/shots.h keeps them, newest first).
 struct Shot {
-    Shot* next = nullptr;
     FixedPos pos_x, pos_y;
     int16 vx = 0, vy = 0;  // 1/256 pixel per step
     int16 life = 0;        // steps left; -1 once spent on something it struck
@@ -45,7 +44,6 @@ extern GameParams params;
 extern float ammo_scale;  // gauge pixels per shot
 extern float fuel_scale;  // gauge pixels per fuel unit
 extern PlayerState players[3];
-extern Shot* shot_list;
 extern Shot collision_record;  // handed over on a ship-to-ship contact, never read
 
 extern float cos_table[kDirections];

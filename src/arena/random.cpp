@@ -3,14 +3,17 @@
 namespace vm {
 
 namespace {
-std::uint32_t random_state = 1;  // unseeded, as at program load
+std::uint32_t state = 1;  // unseeded, as at program load
 }
 
-void seed_random(std::uint32_t seed) { random_state = seed; }
+void seed_random(std::uint32_t seed) { state = seed; }
 
 int next_random() {
-    random_state = random_state * 214013u + 2531011u;
-    return static_cast<int>((random_state >> 16) & 0x7FFF);
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
 }
+
+std::uint32_t random_state() { return state; }
+void set_random_state(std::uint32_t s) { state = s; }
 
 }  // namespace vm

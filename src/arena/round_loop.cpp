@@ -5,22 +5,18 @@
 #include "arena/match_state.h"
 #include "arena/round_setup.h"
 #include "arena/shots.h"
-#include "platform/backend.h"
-#include "platform/fonts.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keymap.h"
 #include "platform/pictures.h"
-#include "screens/results.h"
 
 namespace vm {
 
 namespace {
 
-// Exactly these codes count; the Ctrl and Alt forms let a player fire or
-// thrust while holding a rotation key.
-bool is_any_of(std::uint16_t code, std::uint16_t plain, std::uint16_t with_ctrl, std::uint16_t with_alt) {
-    return code == plain || code == with_ctrl || code == with_alt;
-}
+// The effects of the frame running, if one is.
+FrameEffects* running = nullptr;
 
 // XOR erase at the remembered place, XOR draw at the new one, even when
 // nothing has changed.
@@ -33,31 +29,30 @@ void redraw_ship(int p) {
     s.drawn_dir = s.dir;
 }
 
-// After a ship is destroyed the debris stays up for about a second before
-// the result screen clears it: 60 frame periods of the exhaust's timed
-// display (25 rounds a frame). Headless it takes no time.
-constexpr int kDebrisHoldRounds = 60 * 25;
-
-int16 score_total() { return add16(players[1].score, players[2].score); }
-
 }  // namespace
 
-// One frame. A frame in which the round ends still runs to its end.
-void play_frame() {
+FrameEffects play_frame(const FrameInput& input, FramePass pass) {
+    FrameEffects effects;
+    running = &effects;
+    for (int i = 0; i < input.key_count; ++i) enter_key(input.keys[i]);
+
     redraw_ship(1);
     advance_shots();
     redraw_ship(2);
     advance_shots();
 
-    const ControlFlags controls = read_controls();
-    if (controls.thrust_key[1])
-        thrust(1);
-    else if (controls.thrust_key[2])
-        thrust(2);
-    else if (controls.fire_key[1])
+    const ControlFlags controls = controls_for(input.held, take_buffered_key());
+    const bool show_exhaust = pass == FramePass::live;
+    if (controls.thrust_key[1] || controls.thrust_key[2]) {
+        const int p = controls.thrust_key[1] ? 1 : 2;
+        const bool thrusts = players[p].fuel_left != 0;
+        thrust(p, show_exhaust);
+        if (thrusts && params.cpu_speed > 0) effects.exhaust_rounds = params.cpu_speed;
+    } else if (controls.fire_key[1]) {
         fire(1);
-    else if (controls.fire_key[2])
+    } else if (controls.fire_key[2]) {
         fire(2);
+    }
     advance_shots();
 
     for (int p = 1; p <= 2; ++p) {
@@ -73,42 +68,36 @@ void play_frame() {
     const int16 noted = tick_countdown;
     tick_countdown = sub16(tick_countdown, 1);
     if (noted == 0) clock_tick();
+    ++frame_count;
+    running = nullptr;
+    return effects;
 }
 
+void blow_struck() {
+    if (running)
+        ++running->bells;
+    else
+        ring_bell();
+}
 
-ControlFlags read_controls() {
+ControlFlags controls_for(unsigned held, std::uint16_t code) {
     ControlFlags flags;
-    const unsigned shift = read_shift_state();
-    flags.rotate_left_held[1] = shift & kLeftCtrl;
-    flags.rotate_right_held[1] = shift & kLeftAlt;
-    flags.rotate_left_held[2] = shift & kRightAlt;
-    flags.rotate_right_held[2] = shift & kRightCtrl;
-
-    if (!key_waiting()) return flags;
-    const std::uint16_t code = read_key();  // any other key is consumed and does nothing
-    flags.thrust_key[1] = is_any_of(code, 0x2166, 0x2106, 0x2100);  // f
-    flags.fire_key[1] = is_any_of(code, 0x2064, 0x2004, 0x2000);    // d
-    flags.thrust_key[2] = is_any_of(code, 0x8600, 0x8A00, 0x8C00);  // F12
-    flags.fire_key[2] = is_any_of(code, 0x8500, 0x8900, 0x8B00);    // F11
-    if (code == 0x011B) round_over = 1;                              // ESC
+    flags.rotate_left_held[1] = held & kLeftCtrl;
+    flags.rotate_right_held[1] = held & kLeftAlt;
+    flags.rotate_left_held[2] = held & kRightAlt;
+    flags.rotate_right_held[2] = held & kRightCtrl;
+    // Exactly these codes count; any other key is consumed and does nothing.
+    flags.thrust_key[1] = plain_ctrl_or_alt(code, PhysicalKey::F);
+    flags.fire_key[1] = plain_ctrl_or_alt(code, PhysicalKey::D);
+    flags.thrust_key[2] = plain_ctrl_or_alt(code, PhysicalKey::F12);
+    flags.fire_key[2] = plain_ctrl_or_alt(code, PhysicalKey::F11);
+    if (code == kEscKey) round_over = 1;
     return flags;
 }
 
-void run_rounds() {
-    if (time_left <= 0) return;
-    for (;;) {
-        // game_speed has no effect on play; it is only kept up to date.
-        set_font("h28w16");  // the clock draws in it
-        const int16 scores_before = score_total();
-        while (!round_over) {
-            play_frame();
-            ++frame_count;
-            end_frame();
-        }
-        if (score_total() != scores_before) exhaust_wait(kDebrisHoldRounds);
-        show_round_result();
-        if (time_left <= 0) return;
-    }
+ControlFlags read_controls() {
+    const unsigned shift = read_shift_state();
+    return controls_for(shift, key_waiting() ? read_key() : 0);
 }
 
 }  // namespace vm

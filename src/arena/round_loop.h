@@ -1,4 +1,6 @@
 #pragma once
+// One frame of play: a function of the game state and the frame's input.
+#include "platform/frame_input.h"
 
 namespace vm {
 
@@ -10,11 +12,33 @@ struct ControlFlags {
     bool thrust_key[3] = {};
 };
 
-// Reads the shift state and at most one keystroke; ESC sets round_over.
+// The ships' controls from the rotation keys held and one keystroke
+// (0: none); ESC sets round_over.
+ControlFlags controls_for(unsigned held, std::uint16_t key);
+// The same from the keyboard as it stands: the shift state and at most
+// one keystroke.
 ControlFlags read_controls();
-// One frame of play, its eleven steps in order (benchmarks call it alone).
-void play_frame();
-// Plays the rounds of one match.
-void run_rounds();
+
+// What a frame did beyond the game state, for the caller to perform: the
+// bell is rung once per blow a ship took, after the frame.
+struct FrameEffects {
+    int bells = 0;
+    // Rounds of the exhaust display a thrust showed (0: none).
+    int exhaust_rounds = 0;
+};
+
+// A frame run the first time shows a thrust's exhaust as it happens; run
+// again (after restoring a saved state) it waits for nothing.
+enum class FramePass { live, rerun };
+
+// One frame, its eleven steps in order: the input's keystrokes enter the
+// keyboard buffer, the frame takes at most one of the buffered keystrokes
+// and reads the held rotation keys from input.held. A frame in which the
+// round ends still runs to its end. Counts the frame in frame_count.
+FrameEffects play_frame(const FrameInput& input, FramePass pass = FramePass::live);
+
+// Called by the destruction sequence for each blow: inside a frame it is
+// counted in the frame's effects, outside one the bell rings at once.
+void blow_struck();
 
 }  // namespace vm

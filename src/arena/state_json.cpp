@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "arena/match_state.h"
+#include "arena/shots.h"
 
 namespace vm {
 
@@ -51,10 +52,12 @@ std::string match_state_json() {
             << ", \"score\": " << s.score << "}";
     }
     out << "],\n \"shots\": [";
-    for (const Shot* shot = shot_list; shot; shot = shot->next) {
-        out << (shot == shot_list ? "" : ",\n           ") << "{";
-        write_position(out, shot->pos_x, shot->pos_y);
-        out << ", \"vx\": " << shot->vx << ", \"vy\": " << shot->vy << ", \"life\": " << shot->life << "}";
+    bool first = true;
+    for (const Shot& shot : shots_in_flight()) {
+        out << (first ? "" : ",\n           ") << "{";
+        first = false;
+        write_position(out, shot.pos_x, shot.pos_y);
+        out << ", \"vx\": " << shot.vx << ", \"vy\": " << shot.vy << ", \"life\": " << shot.life << "}";
     }
     out << "]}";
     return out.str();

@@ -6,6 +6,8 @@
 
 namespace vm {
 
+class InputSource;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -22,6 +24,10 @@ public:
     virtual void exhaust_wait(int rounds) = 0;
     // A short audible beep, where sound exists.
     virtual void beep() = 0;
+    // The players' own keyboard and controllers as an input source, where
+    // the backend reads any; it feeds them to the game only while it is
+    // the source in use (platform/input_source.h).
+    virtual InputSource* players_input() { return nullptr; }
 };
 
 void set_backend(Backend* backend);  // the backend is owned by the caller

@@ -4,18 +4,14 @@
 
 namespace vm {
 
-namespace {
-constexpr std::uint16_t kEnterCode = 0x1C0D, kEscCode = 0x011B;
-}  // namespace
-
 std::uint16_t GamepadInput::code(PadControl control) const {
     const bool first = player_ == 1;
     switch (control) {
         case PadControl::Fire: return keystroke_code(typed_key(first ? PlayAction::Fire1 : PlayAction::Fire2), 0);
         case PadControl::Thrust:
             return keystroke_code(typed_key(first ? PlayAction::Thrust1 : PlayAction::Thrust2), 0);
-        case PadControl::Start: return kEnterCode;
-        case PadControl::Back: return kEscCode;
+        case PadControl::Start: return kEnterKey;
+        case PadControl::Back: return kEscKey;
         default: return 0;
     }
 }

@@ -29,17 +29,56 @@ constexpr int kTileColumns = kScreenWidth / kDirtyTile, kTileRows = kScreenHeigh
 static_assert(kTileColumns * kDirtyTile == kScreenWidth && kTileRows * kDirtyTile == kScreenHeight);
 static_assert(kTileColumns <= 64);
 std::uint64_t dirty_rows[kTileRows];
+// The same for what was written since a screen copy was last made or
+// restored; folded into tile_stamps then.
+std::uint64_t changed_rows[kTileRows];
+// Per tile, the copy count at its last write: a copy made at count c
+// differs from the screen at most in the tiles stamped later than c.
+std::uint32_t tile_stamps[kTileRows][kTileColumns];
+std::uint32_t copy_count = 1;
 
 inline void mark_dirty_pixel(int sx, int sy) {
-    dirty_rows[static_cast<unsigned>(sy) / kDirtyTile] |= std::uint64_t{1} << (static_cast<unsigned>(sx) / kDirtyTile);
+    const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(sx) / kDirtyTile);
+    dirty_rows[static_cast<unsigned>(sy) / kDirtyTile] |= bit;
+    changed_rows[static_cast<unsigned>(sy) / kDirtyTile] |= bit;
 }
 
 // Coordinates on the screen, x1 <= x2 and y1 <= y2.
 void mark_dirty(int x1, int y1, int x2, int y2) {
     const unsigned first = static_cast<unsigned>(x1) / kDirtyTile, last = static_cast<unsigned>(x2) / kDirtyTile;
     const std::uint64_t columns = ((std::uint64_t{2} << (last - first)) - 1) << first;
-    for (unsigned ty = static_cast<unsigned>(y1) / kDirtyTile; ty <= static_cast<unsigned>(y2) / kDirtyTile; ++ty)
+    for (unsigned ty = static_cast<unsigned>(y1) / kDirtyTile; ty <= static_cast<unsigned>(y2) / kDirtyTile; ++ty) {
         dirty_rows[ty] |= columns;
+        changed_rows[ty] |= columns;
+    }
+}
+
+void fold_changes() {
+    for (int ty = 0; ty < kTileRows; ++ty) {
+        for (std::uint64_t bits = changed_rows[ty]; bits; bits &= bits - 1)
+            tile_stamps[ty][std::countr_zero(bits)] = copy_count;
+        changed_rows[ty] = 0;
+    }
+}
+
+// Copies the tiles written after `since` (all of them for 0) from one
+// screen-sized array to the other; calls `copied(tx, ty)` for each.
+template <typename F>
+void copy_tiles(std::uint8_t (*to)[kScreenWidth], const std::uint8_t (*from)[kScreenWidth], std::uint32_t since,
+                F copied) {
+    if (since == 0) {
+        std::memcpy(to, from, sizeof pixels);
+        for (int ty = 0; ty < kTileRows; ++ty)
+            for (int tx = 0; tx < kTileColumns; ++tx) copied(tx, ty);
+        return;
+    }
+    for (int ty = 0; ty < kTileRows; ++ty)
+        for (int tx = 0; tx < kTileColumns; ++tx) {
+            if (tile_stamps[ty][tx] <= since) continue;
+            for (int y = ty * kDirtyTile; y < (ty + 1) * kDirtyTile; ++y)
+                std::memcpy(&to[y][tx * kDirtyTile], &from[y][tx * kDirtyTile], kDirtyTile);
+            copied(tx, ty);
+        }
 }
 
 bool tile_dirty(int tx, int ty) { return (dirty_rows[ty] >> tx) & 1; }
@@ -165,6 +204,30 @@ void put_image(int x, int y, const ImageBuffer& image, PutMode mode) {
         }
     }
     mark_dirty(sx, sy, sx + w - 1, sy + h - 1);
+}
+
+DrawingState drawing_state() {
+    return {clip.x1, clip.y1, clip.x2, clip.y2, origin.x, origin.y, position.x, position.y, colour};
+}
+
+void save_screen(ScreenCopy& copy) {
+    fold_changes();
+    copy_tiles(copy.pixels, pixels, copy.made_at, [](int, int) {});
+    copy.drawing = drawing_state();
+    copy.made_at = copy_count++;
+}
+
+void restore_screen(const ScreenCopy& copy) {
+    fold_changes();
+    copy_tiles(pixels, copy.pixels, copy.made_at, [](int tx, int ty) {
+        dirty_rows[ty] |= std::uint64_t{1} << tx;
+        tile_stamps[ty][tx] = copy_count;
+    });
+    const DrawingState& d = copy.drawing;
+    clip = {d.clip_x1, d.clip_y1, d.clip_x2, d.clip_y2};
+    origin = {d.origin_x, d.origin_y};
+    position = {d.position_x, d.position_y};
+    colour = d.colour;
 }
 
 std::int32_t image_size(int x1, int y1, int x2, int y2) {

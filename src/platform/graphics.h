@@ -65,6 +65,32 @@ DirtyRect take_dirty_rect();
 // the status bar do not make the whole screen dirty; appended to `out`.
 void take_dirty_rects(std::vector<DirtyRect>& out);
 
+// What the drawing operations keep between calls: the clip region (edges
+// inclusive, on the screen), the drawing origin, the current position and
+// the drawing colour.
+struct DrawingState {
+    int clip_x1, clip_y1, clip_x2, clip_y2;
+    int origin_x, origin_y;
+    int position_x, position_y;
+    int colour;
+    friend bool operator==(const DrawingState&, const DrawingState&) = default;
+};
+DrawingState drawing_state();
+
+// A copy of the screen and the drawing state, for saving and restoring the
+// game's state. The screen remembers which tiles it wrote after each copy
+// was made, so saving into a copy again, or restoring one, moves only the
+// tiles that differ. A copy belongs to this one screen; copying it as a
+// value keeps it valid.
+struct ScreenCopy {
+    std::uint8_t pixels[kScreenHeight][kScreenWidth];
+    DrawingState drawing{};
+    std::uint32_t made_at = 0;  // the screen's count of copies when made; 0: never
+};
+void save_screen(ScreenCopy& copy);
+// The restored tiles count as written, for presenting.
+void restore_screen(const ScreenCopy& copy);
+
 // The standard VGA palette as 0xRRGGBB.
 extern const std::uint32_t vga_palette[16];
 

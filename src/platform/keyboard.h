@@ -1,6 +1,12 @@
 #pragma once
 // The keyboard as the PC BIOS service gives it: a buffer of 16-bit
 // keystroke codes (scan code x 256 + character code) and a shift-state word.
+//
+// Keystrokes typed (push_key) wait in a queue of their own until the game
+// takes them: a menu's read takes them into the buffer at once, and play
+// takes them once a frame as part of that frame's input (FrameInput), so
+// the buffer itself changes only through the game and can be saved and
+// restored with the rest of its state.
 #include <cstdint>
 
 namespace vm {
@@ -13,6 +19,12 @@ inline constexpr unsigned kLeftCtrl = 0x0100, kLeftAlt = 0x0200, kRightCtrl = 0x
 
 inline constexpr int kKeyBufferSize = 16;
 
+// The buffer: codes[0] is the oldest keystroke.
+struct KeyBuffer {
+    std::uint16_t codes[kKeyBufferSize] = {};
+    std::uint8_t count = 0;
+};
+
 // Service 12h: the extended shift-state word.
 unsigned read_shift_state();
 // Service 11h: 0 if no key waits, else its code (left queued).
@@ -23,8 +35,8 @@ std::uint16_t read_key();
 // Waits (sleeping, never spinning) until a keystroke is in the buffer.
 void wait_for_key();
 
-// Told of every keystroke that enters the buffer and every change of the
-// shift-state word, whoever caused it (used to record a match).
+// Told of every keystroke typed and every change of the shift-state word,
+// whoever caused it (used to record a match).
 class InputObserver {
 public:
     virtual ~InputObserver() = default;
@@ -33,10 +45,23 @@ public:
 };
 void set_input_observer(InputObserver* observer);
 
-// For backends: a keystroke enters the buffer (dropped when full), and the
-// shift-state word is set from the keys held.
+// For backends and input sources: a keystroke is typed (dropped when
+// kKeyBufferSize are already waiting to be taken), and the shift-state
+// word is set from the keys held.
 void push_key(std::uint16_t code);
 void set_shift_state(unsigned state);
 void clear_keyboard();
+
+// For play: the keystrokes typed and not yet taken, oldest first, at most
+// `most`; returns how many were taken.
+int take_typed_keys(std::uint16_t* into, int most);
+// A keystroke enters the buffer (dropped when it is full).
+void enter_key(std::uint16_t code);
+// The oldest buffered keystroke taken, or 0 when the buffer is empty
+// (typed keystrokes not yet taken are not looked at).
+std::uint16_t take_buffered_key();
+// The buffer itself, for saving and restoring the game's state.
+const KeyBuffer& key_buffer();
+void set_key_buffer(const KeyBuffer& buffer);
 
 }  // namespace vm

@@ -6,23 +6,32 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/keymap_table.h"
+
 namespace vm {
 
-enum class PhysicalKey : std::uint8_t {
-    None,
-    Escape, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Backquote, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
-    Minus, Equal, Backspace,
-    Tab, Q, W, E, R, T, Y, U, I, O, P, BracketLeft, BracketRight, Backslash,
-    CapsLock, A, S, D, F, G, H, J, K, L, Semicolon, Quote, Enter,
-    ShiftLeft, IntlBackslash, Z, X, C, V, B, N, M, Comma, Period, Slash, ShiftRight,
-    ControlLeft, AltLeft, Space, AltRight, ControlRight,
-    Insert, Delete, Home, End, PageUp, PageDown, ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
-    NumLock, NumpadDivide, NumpadMultiply, NumpadSubtract, NumpadAdd, NumpadEnter, NumpadDecimal,
-    Numpad0, Numpad1, Numpad2, Numpad3, Numpad4, Numpad5, Numpad6, Numpad7, Numpad8, Numpad9,
-    PrintScreen, ScrollLock, Pause,
-    Count
-};
+// A keystroke's four forms, the columns of the key table.
+enum class KeyForm : std::uint8_t { plain, shift, ctrl, alt };
+
+// A key's code in one form, read from the table at compile time (0: none),
+// so the codes the game compares against are named from the table alone.
+constexpr std::uint16_t key_code(PhysicalKey key, KeyForm form) {
+    for (const auto& k : keymap_table::kTable)
+        if (k.key == key)
+            return form == KeyForm::plain ? k.plain : form == KeyForm::shift ? k.shift
+                                                    : form == KeyForm::ctrl  ? k.ctrl
+                                                                             : k.alt;
+    return 0;
+}
+// The key's plain, Ctrl or Alt form (what play counts: a player may fire
+// or thrust while holding a rotation key).
+constexpr bool plain_ctrl_or_alt(std::uint16_t code, PhysicalKey key) {
+    return code != 0 && (code == key_code(key, KeyForm::plain) || code == key_code(key, KeyForm::ctrl) ||
+                         code == key_code(key, KeyForm::alt));
+}
+
+inline constexpr std::uint16_t kEscKey = key_code(PhysicalKey::Escape, KeyForm::plain);
+inline constexpr std::uint16_t kEnterKey = key_code(PhysicalKey::Enter, KeyForm::plain);
 
 // Shift-state bits beyond those of platform/keyboard.h: the lock toggles in
 // the low byte, and the lock keys held in the high byte.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,35 @@ private:
     std::vector<ImageBuffer*> targets_;
 };
 
+constexpr int kSets = 1 + static_cast<int>(std::size(kDamageSetFiles));
+std::uint8_t set_in_use[3] = {kShipSet, kShipSet, kShipSet};
+// Each set as last read for each player, so restoring a saved state needs no file.
+std::vector<ImageBuffer> kept_sets[3][kSets];
+
+void copy_set(const ImageBuffer* from, ImageBuffer* to) {
+    for (int d = 0; d < kPictureDirections; ++d) {
+        auto& bytes = to[d].bytes;
+        if (bytes.size() == from[d].bytes.size())
+            std::copy(from[d].bytes.begin(), from[d].bytes.end(), bytes.begin());
+        else
+            bytes = from[d].bytes;
+    }
+}
+
+void keep_set(int player, std::uint8_t set) {
+    set_in_use[player] = set;
+    if (set == kOtherSet) return;
+    auto& kept = kept_sets[player][set];
+    kept.resize(kPictureDirections);
+    copy_set(ship_pictures[player], kept.data());
+}
+
+std::uint8_t set_of_file(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kDamageSetFiles); ++i)
+        if (name == kDamageSetFiles[i]) return static_cast<std::uint8_t>(i + 1);
+    return kOtherSet;
+}
+
 const std::size_t kShipBytes = static_cast<std::size_t>(image_size(0, 0, 21, 21));
 const std::size_t kExhaust1Bytes = static_cast<std::size_t>(image_size(94, 94, 124, 124));
 const std::size_t kExhaust2Bytes = static_cast<std::size_t>(image_size(95, 95, 123, 123));
@@ -90,6 +120,8 @@ void load_pictures() {
     for (auto& picture : exhaust_pictures[2]) file.read(picture, kExhaust2Bytes);
     file.read(star_picture, kStarBytes);
     file.commit();
+    keep_set(1, kShipSet);
+    keep_set(2, kShipSet);
 }
 
 void reload_ship_pictures() {
@@ -97,12 +129,25 @@ void reload_ship_pictures() {
     for (auto& picture : ship_pictures[2]) file.read(picture, kShipBytes);
     for (auto& picture : ship_pictures[1]) file.read(picture, kShipBytes);
     file.commit();
+    keep_set(1, kShipSet);
+    keep_set(2, kShipSet);
 }
 
 void load_damage_pictures(const std::string& name, int player) {
     PictureReader file(name.c_str(), kShipSetBytes);
     for (auto& picture : ship_pictures[player]) file.read(picture, kShipBytes);
     file.commit();
+    keep_set(player, set_of_file(name));
+}
+
+std::uint8_t ship_picture_set(int player) { return set_in_use[player]; }
+
+void use_ship_picture_set(int player, std::uint8_t set) {
+    if (set == set_in_use[player] || set == kOtherSet || set >= kSets) return;
+    const auto& kept = kept_sets[player][set];
+    if (kept.size() != kPictureDirections) return;
+    copy_set(kept.data(), ship_pictures[player]);
+    set_in_use[player] = set;
 }
 
 }  // namespace vm

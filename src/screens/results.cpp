@@ -7,9 +7,11 @@
 
 #include "arena/match_state.h"
 #include "arena/round_setup.h"
+#include "arena/shots.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keymap.h"
 #include "platform/pictures.h"
 #include "screens/title.h"
 
@@ -17,9 +19,10 @@ namespace vm {
 
 namespace {
 
-constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B;
-constexpr std::uint16_t kLowerS = 0x1F73, kUpperS = 0x1F53;
-constexpr std::uint16_t kLowerC = 0x2E63, kUpperC = 0x2E43;
+constexpr std::uint16_t kLowerS = key_code(PhysicalKey::S, KeyForm::plain);
+constexpr std::uint16_t kUpperS = key_code(PhysicalKey::S, KeyForm::shift);
+constexpr std::uint16_t kLowerC = key_code(PhysicalKey::C, KeyForm::plain);
+constexpr std::uint16_t kUpperC = key_code(PhysicalKey::C, KeyForm::shift);
 
 void font_text_at(int x, int y, const char* font, int colour, const char* text) {
     move_to(x, y);
@@ -69,15 +72,6 @@ void draw_ships_at(int y) {
 
 }  // namespace
 
-void discard_shots() {
-    while (shot_list) {
-        Shot* next = shot_list->next;
-        delete shot_list;
-        shot_list = next;
-        params.game_speed = add16(params.game_speed, params.cpu_speed);
-    }
-}
-
 void show_round_result() {
     if (time_left <= 0) {  // the clock ended the match: straight to the final score
         discard_shots();
@@ -98,9 +92,9 @@ void show_round_result() {
     discard_shots();
     font_text_at(150, 440, "rph15b", 3, "Press ENTER to start next round or ESC to quit");
 
-    const std::uint16_t code = wait_for_one_of({kEnter, kEsc});
+    const std::uint16_t code = wait_for_one_of({kEnterKey, kEscKey});
     set_clip_region(0, 0, 640, 450);
-    if (code == kEsc)
+    if (code == kEscKey)
         time_left = 0;
     else
         setup_round();
@@ -119,8 +113,8 @@ void show_final_result() {
     font_text_at(100, 330, "rph28b", 5, verdict);
     font_text_at(78, 440, "rph15b", 3, "Please choose (S)tart next game, (C)hange options, or ESC to quit");
 
-    const std::uint16_t code = wait_for_one_of({kLowerS, kUpperS, kLowerC, kUpperC, kEsc});
-    keep_playing = code == kEsc ? 0 : 1;
+    const std::uint16_t code = wait_for_one_of({kLowerS, kUpperS, kLowerC, kUpperC, kEscKey});
+    keep_playing = code == kEscKey ? 0 : 1;
     open_editor = (code == kLowerC || code == kUpperC) ? 1 : 0;
 
     if (reload_pictures == 1 && keep_playing == 1) {

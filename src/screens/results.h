@@ -6,7 +6,5 @@ namespace vm {
 void show_round_result();
 // After the match: the winner, then (S)tart, (C)hange options or ESC.
 void show_final_result();
-// Frees every shot still in flight and gives back its game_speed.
-void discard_shots();
 
 }  // namespace vm

@@ -5,7 +5,7 @@
 
 #include "arena/match_state.h"
 #include "arena/random.h"
-#include "arena/round_loop.h"
+#include "screens/match_loop.h"
 #include "arena/round_setup.h"
 #include "platform/console.h"
 #include "platform/errors.h"

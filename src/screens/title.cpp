@@ -9,15 +9,19 @@
 #include "platform/graphics.h"
 #include "platform/key_layout.h"
 #include "platform/keyboard.h"
+#include "platform/keymap.h"
 #include "platform/text.h"
 
 namespace vm {
 
 namespace {
 
-constexpr std::uint16_t kLowerI = 0x1769, kUpperI = 0x1749;
-constexpr std::uint16_t kLowerP = 0x1970, kUpperP = 0x1950;
-constexpr std::uint16_t kLowerC = 0x2E63, kUpperC = 0x2E43;
+constexpr std::uint16_t kLowerI = key_code(PhysicalKey::I, KeyForm::plain);
+constexpr std::uint16_t kUpperI = key_code(PhysicalKey::I, KeyForm::shift);
+constexpr std::uint16_t kLowerP = key_code(PhysicalKey::P, KeyForm::plain);
+constexpr std::uint16_t kUpperP = key_code(PhysicalKey::P, KeyForm::shift);
+constexpr std::uint16_t kLowerC = key_code(PhysicalKey::C, KeyForm::plain);
+constexpr std::uint16_t kUpperC = key_code(PhysicalKey::C, KeyForm::shift);
 
 // Whole codes are compared, so Ctrl or Alt with a letter never counts.
 std::uint16_t read_one_of(std::initializer_list<std::uint16_t> accepted) {

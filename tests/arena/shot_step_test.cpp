@@ -12,11 +12,9 @@ namespace {
 
 class ShotStep : public ArenaTest {
 protected:
-    // Links a shot at the head of shot_list, as firing does.
+    // A shot at the head of the shots in flight, as firing launches one.
     static Shot* add_shot(int x, int y, int vx, int vy, int life) {
-        Shot* shot = new Shot;
-        shot->next = shot_list;
-        shot_list = shot;
+        Shot* shot = launch_shot();
         shot->pos_x.place(static_cast<int16>(x));
         shot->pos_y.place(static_cast<int16>(y));
         shot->vx = static_cast<int16>(vx);
@@ -27,7 +25,7 @@ protected:
 
     static std::vector<int> listed_rows() {
         std::vector<int> rows;
-        for (const Shot* s = shot_list; s; s = s->next) rows.push_back(s->pos_y.pixel());
+        for (const Shot& s : shots_in_flight()) rows.push_back(s.pos_y.pixel());
         return rows;
     }
 
@@ -128,7 +126,7 @@ TEST_F(ShotStep, AnExpiredShotErasesItsPixelAndASpentOneLeavesTheScreen) {
     set_color(9);
     set_pixel(200, 30);
     advance_shots();
-    EXPECT_EQ(shot_list, nullptr);
+    EXPECT_TRUE(shots_in_flight().empty());
     EXPECT_EQ(screen_pixel(200, 20), 0);
     EXPECT_EQ(screen_pixel(200, 30), 9);
     EXPECT_EQ(screen_pixel(201, 20), 0);
@@ -175,7 +173,7 @@ TEST_F(ShotStep, AColouredPixelSpendsTheShotAndKeepsItsColour) {
 
     advance_shots();
     EXPECT_EQ(other->life, -1);
-    EXPECT_EQ(shot_list->next->life, -1);
+    EXPECT_EQ(shots_in_flight()[1].life, -1);
     EXPECT_EQ(screen_pixel(401, 50), 15) << "the other shot's pixel stays white";
     EXPECT_EQ(screen_pixel(400, 50), 0) << "the old pixel is erased";
     EXPECT_EQ(round_over, 1) << "the hit on ship 1 was handed over";
@@ -183,7 +181,7 @@ TEST_F(ShotStep, AColouredPixelSpendsTheShotAndKeepsItsColour) {
     EXPECT_EQ(players[1].score, 0);
 
     advance_shots();  // spent shots go at their next step, without erasing
-    EXPECT_EQ(shot_list, nullptr);
+    EXPECT_TRUE(shots_in_flight().empty());
     EXPECT_EQ(screen_pixel(401, 50), 15);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "arena/match_state.h"
+#include "arena/shots.h"
 #include "platform/keyboard.h"
 #include "platform/pictures.h"
 #include "screens/results.h"
@@ -42,19 +43,14 @@ private:
     std::vector<std::uint8_t> original_;
 };
 
-Shot* add_shot() {
-    Shot* shot = new Shot;
-    shot->next = shot_list;
-    shot_list = shot;
-    return shot;
-}
+Shot* add_shot() { return launch_shot(); }
 
 TEST_F(ResultScreens, DiscardingShotsFreesThemAndGivesBackGameSpeed) {
     params.cpu_speed = 25;
     params.game_speed = 425;  // three shots fired
     for (int i = 0; i < 3; ++i) add_shot();
     discard_shots();
-    EXPECT_EQ(shot_list, nullptr);
+    EXPECT_TRUE(shots_in_flight().empty());
     EXPECT_EQ(params.game_speed, 500);
     discard_shots();  // an empty list changes nothing
     EXPECT_EQ(params.game_speed, 500);
@@ -67,7 +63,7 @@ TEST_F(ResultScreens, RoundResultRestoresThePicturesAndDiscardsTheShots) {
     show_round_result();
     EXPECT_EQ(reload_pictures, 0);
     EXPECT_TRUE(pictures_restored());
-    EXPECT_EQ(shot_list, nullptr);
+    EXPECT_TRUE(shots_in_flight().empty());
     EXPECT_EQ(time_left, 0);  // ESC ends the match
 }
 
@@ -75,7 +71,7 @@ TEST_F(ResultScreens, RoundEndedByTheClockOnlyDiscardsTheShots) {
     time_left = 0;
     add_shot();
     show_round_result();  // no key is read: nothing is queued, and a wait would end the test
-    EXPECT_EQ(shot_list, nullptr);
+    EXPECT_TRUE(shots_in_flight().empty());
     EXPECT_EQ(reload_pictures, 1);
     EXPECT_FALSE(pictures_restored());
 }

@@ -1,28 +1,29 @@
 #pragma once
 // Plays a runner script against the game: keystrokes, held keys and
 // console lines enter at the points the script names, and state dumps and
-// screenshots are written on the way. The headless runner is built on it,
-// and the window uses it to replay a recording.
+// screenshots are written on the way. It is the headless runner's input
+// source, and the window's when it replays a recording.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backends/headless_script.h"
+#include "platform/input_source.h"
 
 namespace vm {
 
-class ScriptPlayer {
+class ScriptPlayer : public InputSource {
 public:
     ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json);
 
     // The script's first commands, before the game starts.
     void start();
     // The end of a play frame.
-    void frame_done();
+    void frame_done() override;
     // The game waits for input that is not there: runs commands until one
     // types something. False when the script ran out without doing so.
-    bool supply_input();
+    bool supply_input() override;
 
     bool finished() const { return next_ >= commands_.size(); }
 

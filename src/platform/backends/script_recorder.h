@@ -24,6 +24,7 @@ public:
     void wait_for_input() override;
     void exhaust_wait(int rounds) override { inner_.exhaust_wait(rounds); }
     void beep() override { inner_.beep(); }
+    InputSource* players_input() override { return inner_.players_input(); }
 
     void key_entered(std::uint16_t code) override;
     void shift_changed(unsigned state) override;

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backends/script_player.h"
 #include "platform/backends/sdl_beep.h"
 #include "platform/backends/sdl_keys.h"
 #include "platform/backends/sdl_screen.h"
 #include "platform/errors.h"
 #include "platform/gamepad_input.h"
+#include "platform/input_source.h"
 #include "platform/key_layout.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
@@ -43,7 +43,8 @@ constexpr auto kExhaustRound = kFramePeriod / 25;
 constexpr auto kInputWaitSlice = std::chrono::milliseconds(10);
 // The longest one wait for input lasts before the game looks again.
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
-// A replay shows each menu this long before it answers, so it can be read.
+// Another source (a replay) shows each menu this long before it answers,
+// so it can be read.
 constexpr auto kReplayMenuPause = std::chrono::milliseconds(400);
 constexpr int kMostScreenshots = 9999;
 
@@ -125,7 +126,7 @@ public:
         log_.open(std::getenv("VELMORAN_FRAME_LOG"), screen_.path());
 
         if (!options_.mute) beeper_.open();
-        if (!options_.replay) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (reading_devices()) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         keyboard_.set_locks(lock_bits(SDL_GetModState()));
         next_deadline_ = Clock::now() + kFramePeriod;
     }
@@ -144,32 +145,24 @@ public:
     void frame_done() override {
         show("play");
         sleep_until_deadline();
-        read_devices();
-        if (options_.replay) options_.replay->frame_done();
+        read_events();
+        input_source().frame_done();
     }
 
     void wait_for_input() override {
         if (!screen_.is_open()) {
-            if (options_.replay && !options_.replay->supply_input()) throw QuitRequested{};
-            // Nothing can type without a window; just do not spin.
-            std::this_thread::sleep_for(kLongestWait);
+            if (!input_source().supply_input()) throw QuitRequested{};
             return;
         }
         show("menu");
-        if (options_.replay) {
-            wait_events_until(Clock::now() + kReplayMenuPause);
-            // A script that has run out ends the program, as headless.
-            if (!options_.replay->supply_input()) throw QuitRequested{};
-        } else {
-            auto until = Clock::now() + kLongestWait;
-            if (const auto repeat = keyboard_.next_repeat()) until = std::min(until, *repeat);
-            for (const auto& pad : pads_)
-                if (const auto repeat = pad.input.next_repeat()) until = std::min(until, *repeat);
-            wait_events_until(until);
-        }
+        if (!reading_devices()) wait_events_until(Clock::now() + kReplayMenuPause);
+        // A script that has run out ends the program, as headless.
+        if (!input_source().supply_input()) throw QuitRequested{};
         // Play after a menu starts on a fresh schedule.
         next_deadline_ = Clock::now() + kFramePeriod;
     }
+
+    InputSource* players_input() override { return &devices_; }
 
     void exhaust_wait(int rounds) override {
         if (rounds <= 0) return;
@@ -187,6 +180,20 @@ public:
     void beep() override { beeper_.beep(); }
 
 private:
+    // The players' keyboard and controllers.
+    class Devices : public InputSource {
+    public:
+        explicit Devices(SdlBackend& window) : window_(window) {}
+        void frame_done() override { window_.advance_devices(); }
+        bool supply_input() override {
+            window_.wait_for_devices();
+            return true;
+        }
+
+    private:
+        SdlBackend& window_;
+    };
+
     struct Pad {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
@@ -208,6 +215,8 @@ private:
         next_deadline_ += kFramePeriod;
     }
 
+    bool reading_devices() const { return &input_source() == &devices_; }
+
     // Sleeps until an event comes or `until`, then takes every event.
     void wait_events_until(Clock::time_point until) {
         while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
@@ -216,16 +225,35 @@ private:
             std::this_thread::sleep_until(std::min(until, now + kInputWaitSlice));
             SDL_PumpEvents();
         }
-        read_devices();
+        read_events();
+        if (reading_devices()) advance_devices();
         // What the window's keys did to the screen shows at once.
         if (redraw_) show("menu");
     }
 
-    void read_devices() {
+    // The devices' wait outside play: until an event or a repeat is due.
+    void wait_for_devices() {
+        if (!screen_.is_open()) {
+            // Nothing can type without a window; just do not spin.
+            std::this_thread::sleep_for(kLongestWait);
+            return;
+        }
+        auto until = Clock::now() + kLongestWait;
+        if (const auto repeat = keyboard_.next_repeat()) until = std::min(until, *repeat);
+        for (const auto& pad : pads_)
+            if (const auto repeat = pad.input.next_repeat()) until = std::min(until, *repeat);
+        wait_events_until(until);
+    }
+
+    void read_events() {
         if (!video_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        if (options_.replay) return;
+    }
+
+    // Repeats of held keys and buttons due by now.
+    void advance_devices() {
+        if (!video_) return;
         const auto now = Clock::now();
         keyboard_.advance(now);
         for (auto& pad : pads_) {
@@ -246,7 +274,7 @@ private:
                     if (event.type == SDL_KEYDOWN && !event.key.repeat) window_key(key);
                     break;
                 }
-                if (options_.replay) break;
+                if (!reading_devices()) break;
                 // The system's own repeat is ignored: the repeat is ours.
                 if (event.type == SDL_KEYUP) {
                     keyboard_.release(key, Clock::now());
@@ -259,13 +287,13 @@ private:
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (options_.replay) break;
+                        if (!reading_devices()) break;
                         keyboard_.focus_lost();
                         for (auto& pad : pads_) pad.input.reset();
                         keyboard_.set_device_bits(0);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (!options_.replay) keyboard_.set_locks(lock_bits(SDL_GetModState()));
+                        if (reading_devices()) keyboard_.set_locks(lock_bits(SDL_GetModState()));
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -335,7 +363,7 @@ private:
 
     // A controller joins the first player without one.
     void plug(int device) {
-        if (options_.replay || !SDL_IsGameController(device)) return;
+        if (!reading_devices() || !SDL_IsGameController(device)) return;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
         for (const auto& pad : pads_)
             if (pad.controller && pad.id == id) return;  // told twice
@@ -358,7 +386,7 @@ private:
     }
 
     Pad* pad_of(SDL_JoystickID id) {
-        if (options_.replay) return nullptr;
+        if (!reading_devices()) return nullptr;
         for (auto& pad : pads_)
             if (pad.controller && pad.id == id) return &pad;
         return nullptr;
@@ -371,6 +399,7 @@ private:
     }
 
     WindowOptions options_;
+    Devices devices_{*this};
     bool video_ = false;
     bool controllers_ = false;
     bool redraw_ = false;
