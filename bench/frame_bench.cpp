@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "arena/game_state.h"
 #include "arena/match_state.h"
@@ -25,6 +26,7 @@
 #include "arena/round_setup.h"
 #include "arena/shots.h"
 #include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pictures.h"
 
@@ -52,11 +54,21 @@ void prepare_round(int shots) {
     vm::fuel_scale = 2.0f;
     vm::setup_round();
     vm::set_font("h28w16");
-    for (int p = 1; p <= 2; ++p) vm::players[p].pos_y.place(400);
+    // The ships move down to row 400, out of the shots' way, before the
+    // first frame (round setup put them at random heights).
+    for (int p = 1; p <= 2; ++p) {
+        vm::PlayerState& s = vm::players[p];
+        vm::put_image(s.drawn_x, s.drawn_y, vm::ship_pictures[p][s.drawn_dir], vm::PutMode::XOR);
+        s.pos_y.place(400);
+        s.drawn_y = 400;
+        vm::put_image(s.drawn_x, s.drawn_y, vm::ship_pictures[p][s.drawn_dir], vm::PutMode::XOR);
+    }
+    // 180 rows above the star, shots on a row 106 pixels apart: none
+    // ever meets another, the star or a ship.
     for (int i = 0; i < shots; ++i) {
         vm::Shot* shot = vm::launch_shot();
-        shot->pos_x.place(static_cast<vm::int16>(6 * i % 640));
-        shot->pos_y.place(static_cast<vm::int16>(20 + i % 360));
+        shot->pos_x.place(static_cast<vm::int16>((6 * i + i / 180 * 106) % 640));
+        shot->pos_y.place(static_cast<vm::int16>(20 + i % 180));
         shot->vx = 256;
         shot->life = kShotLife;
     }
@@ -71,7 +83,7 @@ void wind_back() {
 // The state must still be a round in play with every shot flying.
 void check_valid(benchmark::State& state, std::size_t shots) {
     if (vm::round_over || vm::time_left <= 0 || vm::tick_countdown <= 0 || vm::shots_in_flight().size() != shots)
-        state.SkipWithError("the round left play during the measurement");
+        state.SkipWithError(("the round left play during the measurement: " + std::to_string(vm::shots_in_flight().size()) + " shots, round_over " + std::to_string(vm::round_over) + ", clock " + std::to_string(vm::time_left)).c_str());
 }
 
 void report_frames(benchmark::State& state, long long frames) {

@@ -17,15 +17,19 @@ namespace {
 
 // The effects of the frame running, if one is.
 FrameEffects* running = nullptr;
+bool redraw_unchanged = false;
 
-// XOR erase at the remembered place, XOR draw at the new one, even when
-// nothing has changed.
+// XOR erase at the remembered place, XOR draw at the new one. A ship
+// whose place and heading are as drawn is left alone: the same picture
+// erased and drawn at the same place leaves every pixel as it was.
 void redraw_ship(int p) {
     PlayerState& s = players[p];
+    const int16 x = s.pos_x.pixel(), y = s.pos_y.pixel();
+    if (x == s.drawn_x && y == s.drawn_y && s.dir == s.drawn_dir && !redraw_unchanged) return;
     put_image(s.drawn_x, s.drawn_y, ship_pictures[p][s.drawn_dir], PutMode::XOR);
-    put_image(s.pos_x.pixel(), s.pos_y.pixel(), ship_pictures[p][s.dir], PutMode::XOR);
-    s.drawn_x = s.pos_x.pixel();
-    s.drawn_y = s.pos_y.pixel();
+    put_image(x, y, ship_pictures[p][s.dir], PutMode::XOR);
+    s.drawn_x = x;
+    s.drawn_y = y;
     s.drawn_dir = s.dir;
 }
 
@@ -72,6 +76,8 @@ FrameEffects play_frame(const FrameInput& input, FramePass pass) {
     running = nullptr;
     return effects;
 }
+
+void redraw_unchanged_ships(bool on) { redraw_unchanged = on; }
 
 void blow_struck() {
     if (running)

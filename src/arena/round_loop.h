@@ -37,6 +37,10 @@ enum class FramePass { live, rerun };
 // round ends still runs to its end. Counts the frame in frame_count.
 FrameEffects play_frame(const FrameInput& input, FramePass pass = FramePass::live);
 
+// For the test that shows leaving an unmoved ship alone changes no pixel:
+// erase and draw it anyway, as the game once did.
+void redraw_unchanged_ships(bool on);
+
 // Called by the destruction sequence for each blow: inside a frame it is
 // counted in the frame's effects, outside one the bell rings at once.
 void blow_struck();

@@ -22,13 +22,9 @@ bool in_hit_box(int p, int x, int y) {
 }
 
 // A shot leaves play: an expired one takes its pixel with it.
-void retire(const Shot& shot) {
+void retire(const Shot& shot, const Plotter& screen) {
     params.game_speed = add16(params.game_speed, params.cpu_speed);
-    if (shot.life == 0) {  // expired: its pixel is still on screen
-        set_color(0);
-        set_pixel(shot.pos_x.pixel(), shot.pos_y.pixel());
-        set_color(15);
-    }
+    if (shot.life == 0) screen.plot(shot.pos_x.pixel(), shot.pos_y.pixel(), 0);  // expired: its pixel is still on screen
 }
 
 }  // namespace
@@ -67,14 +63,23 @@ int struck_ship(int x, int y, int colour) {
 }
 
 void advance_shots() {
+    if (in_flight == 0) return;
     // Spent shots leave the pool as the pass goes; the rest keep their order.
+    // Pixels are plotted in their colours; the drawing colour is left as
+    // the step has always left it: white, or the last struck pixel's colour
+    // and whatever the blow then drew.
+    bool white = true;
+    Plotter screen;
     int kept = 0;
-    for (int i = 0; i < in_flight; ++i) {
-        Shot& shot = pool[i];
-        set_color(15);
+    const int count = in_flight;
+    for (int i = 0; i < count; ++i) {
+        // A copy in registers: the screen's byte stores could otherwise be
+        // taken to change the pool.
+        Shot shot = pool[i];
+        white = true;
         shot.life = sub16(shot.life, 1);
         if (shot.life <= 0) {
-            retire(shot);
+            retire(shot, screen);
             continue;
         }
         const int ox = shot.pos_x.pixel(), oy = shot.pos_y.pixel();
@@ -96,21 +101,24 @@ void advance_shots() {
         x = shot.pos_x.pixel();
         y = shot.pos_y.pixel();
 
-        set_color(0);
-        set_pixel(ox, oy);
-        set_color(15);
-        const int pc = set_pixel(x, y);
+        screen.plot(ox, oy, 0);
+        const int pc = screen.plot(x, y, 15);
         if (pc > 0) {
             // The screen keeps the struck pixel; the shot leaves no mark.
+            screen.plot(x, y, pc);
             set_color(pc);
-            set_pixel(x, y);
-            if (const int p = struck_ship(x, y, pc)) strike_ship(p, &shot);
+            white = false;
+            if (const int p = struck_ship(x, y, pc)) {
+                const Shot struck = shot;  // handed over as a copy, so `shot` stays in registers
+                strike_ship(p, &struck);
+                screen = Plotter();  // the blow drew under clip regions of its own
+            }
             shot.life = -1;
         }
-        if (kept != i) pool[kept] = shot;
-        ++kept;
+        pool[kept++] = shot;
     }
     in_flight = kept;
+    if (white) set_color(15);
 }
 
 }  // namespace vm

@@ -14,46 +14,39 @@ const std::uint32_t vga_palette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+using namespace screen_records;
+
 namespace {
 
-std::uint8_t pixels[kScreenHeight][kScreenWidth];
-
-struct Rect { int x1, y1, x2, y2; };
-Rect clip{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-Point origin{0, 0};
 Point position{0, 0};
-int colour = 15;
-// One bit per tile written since the last take, a word per row of tiles:
-// a plot costs one OR.
-constexpr int kTileColumns = kScreenWidth / kDirtyTile, kTileRows = kScreenHeight / kDirtyTile;
-static_assert(kTileColumns * kDirtyTile == kScreenWidth && kTileRows * kDirtyTile == kScreenHeight);
-static_assert(kTileColumns <= 64);
+// Tiles written since the last take of dirty rectangles, and since a
+// screen copy was last made or restored.
 std::uint64_t dirty_rows[kTileRows];
-// The same for what was written since a screen copy was last made or
-// restored; folded into tile_stamps then.
 std::uint64_t changed_rows[kTileRows];
+
+void share_written() {
+    for (int ty = 0; ty < kTileRows; ++ty) {
+        dirty_rows[ty] |= written_rows[ty];
+        changed_rows[ty] |= written_rows[ty];
+        written_rows[ty] = 0;
+    }
+}
 // Per tile, the copy count at its last write: a copy made at count c
 // differs from the screen at most in the tiles stamped later than c.
 std::uint32_t tile_stamps[kTileRows][kTileColumns];
 std::uint32_t copy_count = 1;
-
-inline void mark_dirty_pixel(int sx, int sy) {
-    const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(sx) / kDirtyTile);
-    dirty_rows[static_cast<unsigned>(sy) / kDirtyTile] |= bit;
-    changed_rows[static_cast<unsigned>(sy) / kDirtyTile] |= bit;
-}
 
 // Coordinates on the screen, x1 <= x2 and y1 <= y2.
 void mark_dirty(int x1, int y1, int x2, int y2) {
     const unsigned first = static_cast<unsigned>(x1) / kDirtyTile, last = static_cast<unsigned>(x2) / kDirtyTile;
     const std::uint64_t columns = ((std::uint64_t{2} << (last - first)) - 1) << first;
     for (unsigned ty = static_cast<unsigned>(y1) / kDirtyTile; ty <= static_cast<unsigned>(y2) / kDirtyTile; ++ty) {
-        dirty_rows[ty] |= columns;
-        changed_rows[ty] |= columns;
+        written_rows[ty] |= columns;
     }
 }
 
 void fold_changes() {
+    share_written();
     for (int ty = 0; ty < kTileRows; ++ty) {
         for (std::uint64_t bits = changed_rows[ty]; bits; bits &= bits - 1)
             tile_stamps[ty][std::countr_zero(bits)] = copy_count;
@@ -89,8 +82,6 @@ Rect clamped(int x1, int y1, int x2, int y2) {
     return {std::clamp(x1, 0, kScreenWidth - 1), std::clamp(y1, 0, kScreenHeight - 1),
             std::clamp(x2, 0, kScreenWidth - 1), std::clamp(y2, 0, kScreenHeight - 1)};
 }
-
-bool inside_clip(int sx, int sy) { return sx >= clip.x1 && sx <= clip.x2 && sy >= clip.y1 && sy <= clip.y2; }
 
 std::uint16_t read_word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -128,20 +119,9 @@ void set_viewport(int x1, int y1, int x2, int y2) {
     origin = {x1, y1};
 }
 
-void set_color(int c) { colour = c & 15; }
-int current_color() { return colour; }
 
 void move_to(int x, int y) { position = {x, y}; }
 Point current_position() { return position; }
-
-int set_pixel(int x, int y) {
-    const int sx = x + origin.x, sy = y + origin.y;
-    if (!inside_clip(sx, sy)) return -1;
-    const int previous = pixels[sy][sx];
-    pixels[sy][sx] = static_cast<std::uint8_t>(colour);
-    mark_dirty_pixel(sx, sy);
-    return previous;
-}
 
 void plot_clipped(int x, int y, int c) {
     const int sx = x + origin.x, sy = y + origin.y;
@@ -243,6 +223,7 @@ int screen_pixel(int x, int y) {
 const std::uint8_t* screen_pixels() { return &pixels[0][0]; }
 
 DirtyRect take_dirty_rect() {
+    share_written();
     DirtyRect d{kTileColumns, kTileRows, -1, -1, true};
     for (int ty = 0; ty < kTileRows; ++ty) {
         if (!dirty_rows[ty]) continue;
@@ -255,6 +236,7 @@ DirtyRect take_dirty_rect() {
 }
 
 void take_dirty_rects(std::vector<DirtyRect>& out) {
+    share_written();
     // Rectangles still growing downward, in tiles: x1..x2 on rows y1..y2.
     std::vector<DirtyRect> open, next;
     auto close = [&out](const DirtyRect& t) {

@@ -28,13 +28,15 @@ void clear_screen(int area);
 void set_clip_region(int x1, int y1, int x2, int y2);
 // Like the clip region, and moves the drawing origin to (x1, y1).
 void set_viewport(int x1, int y1, int x2, int y2);
-void set_color(int colour);
-int current_color();
+inline void set_color(int colour);
+inline int current_color();
 void move_to(int x, int y);
 struct Point { int x, y; };
 Point current_position();
 // Plots in the drawing colour; the previous colour, or -1 outside the clip.
-int set_pixel(int x, int y);
+inline int set_pixel(int x, int y);
+// The same in the colour given, leaving the drawing colour alone.
+inline int plot_pixel(int x, int y, int colour);
 // Draws a picture with its top-left at (x, y), all or nothing.
 void put_image(int x, int y, const ImageBuffer& image, PutMode mode);
 // Bytes of an ImageBuffer covering that rectangle.
@@ -93,5 +95,67 @@ void restore_screen(const ScreenCopy& copy);
 
 // The standard VGA palette as 0xRRGGBB.
 extern const std::uint32_t vga_palette[16];
+
+// The screen's own records, here so that the per-pixel operations inline
+// into the game's loops; nothing else should touch them.
+namespace screen_records {
+struct Rect { int x1, y1, x2, y2; };
+inline constexpr int kTileColumns = kScreenWidth / kDirtyTile, kTileRows = kScreenHeight / kDirtyTile;
+static_assert(kTileColumns * kDirtyTile == kScreenWidth && kTileRows * kDirtyTile == kScreenHeight);
+static_assert(kTileColumns <= 64);
+
+inline std::uint8_t pixels[kScreenHeight][kScreenWidth];
+inline Rect clip{0, 0, kScreenWidth - 1, kScreenHeight - 1};  // on the screen, edges inclusive
+inline Point origin{0, 0};
+inline int colour = 15;
+// One bit per tile written lately, a word per row of tiles: a plot costs
+// one OR. The presenter's and the screen copies' own records of what was
+// written since they last looked take these bits in when they look.
+inline std::uint64_t written_rows[kTileRows];
+
+inline bool inside_clip(int sx, int sy) { return sx >= clip.x1 && sx <= clip.x2 && sy >= clip.y1 && sy <= clip.y2; }
+inline void mark_dirty_pixel(int sx, int sy) {
+    const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(sx) / kDirtyTile);
+    written_rows[static_cast<unsigned>(sy) / kDirtyTile] |= bit;
+}
+}  // namespace screen_records
+
+inline void set_color(int c) { screen_records::colour = c & 15; }
+inline int current_color() { return screen_records::colour; }
+
+inline int plot_pixel(int x, int y, int c) {
+    using namespace screen_records;
+    const int sx = x + origin.x, sy = y + origin.y;
+    if (!inside_clip(sx, sy)) return -1;
+    const int previous = pixels[sy][sx];
+    pixels[sy][sx] = static_cast<std::uint8_t>(c & 15);
+    mark_dirty_pixel(sx, sy);
+    return previous;
+}
+
+inline int set_pixel(int x, int y) { return plot_pixel(x, y, screen_records::colour); }
+
+// plot_pixel with the clip region and origin held in registers, for loops
+// that plot many pixels; taken afresh after anything that may move them.
+class Plotter {
+public:
+    Plotter()
+        : ox_(screen_records::origin.x), oy_(screen_records::origin.y), x1_(screen_records::clip.x1),
+          y1_(screen_records::clip.y1), w_(static_cast<unsigned>(screen_records::clip.x2 - screen_records::clip.x1)),
+          h_(static_cast<unsigned>(screen_records::clip.y2 - screen_records::clip.y1)) {}
+    int plot(int x, int y, int c) const {
+        const int sx = x + ox_, sy = y + oy_;
+        if (static_cast<unsigned>(sx - x1_) > w_ || static_cast<unsigned>(sy - y1_) > h_) return -1;
+        std::uint8_t& pixel = screen_records::pixels[sy][sx];
+        const int previous = pixel;
+        pixel = static_cast<std::uint8_t>(c & 15);
+        screen_records::mark_dirty_pixel(sx, sy);
+        return previous;
+    }
+
+private:
+    int ox_, oy_, x1_, y1_;
+    unsigned w_, h_;
+};
 
 }  // namespace vm

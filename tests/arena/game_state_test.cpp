@@ -130,6 +130,42 @@ TEST_F(GameState, RestoringAndRunningAgainGivesTheSameFrames) {
     EXPECT_EQ(state_checksum(), end_sum);
 }
 
+// A ship whose place and heading did not change is no longer erased and
+// drawn again: every frame's screen and state are as when it was.
+TEST_F(GameState, LeavingUnmovedShipsAloneChangesNoPixel) {
+    auto start = std::make_unique<GameSnapshot>();
+    save_state(*start);
+    std::vector<std::uint64_t> sums;
+    std::vector<std::vector<std::uint8_t>> screens;
+    bool moved = false, turned = false, damaged = false;
+    redraw_unchanged_ships(true);
+    for (int f = 0; !round_over && f < 3000; ++f) {
+        const PlayerState before[3] = {players[0], players[1], players[2]};
+        play_frame(scripted_input(f));
+        for (int p = 1; p <= 2; ++p) {
+            moved = moved || players[p].drawn_x != before[p].drawn_x || players[p].drawn_y != before[p].drawn_y;
+            turned = turned || players[p].drawn_dir != before[p].drawn_dir;
+        }
+        damaged = damaged || ship_picture_set(1) != kShipSet || ship_picture_set(2) != kShipSet;
+        sums.push_back(state_checksum());
+        screens.push_back(screen());
+    }
+    redraw_unchanged_ships(false);
+    ASSERT_TRUE(round_over);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(turned);
+    ASSERT_TRUE(damaged);
+    ASSERT_NE(players[1].score + players[2].score, 0) << "a ship exploded";
+
+    restore_state(*start);
+    for (std::size_t f = 0; f < sums.size(); ++f) {
+        play_frame(scripted_input(static_cast<int>(f)));
+        ASSERT_EQ(screen(), screens[f]) << "frame " << f;
+        ASSERT_EQ(state_checksum(), sums[f]) << "frame " << f;
+    }
+    EXPECT_TRUE(round_over);
+}
+
 TEST_F(GameState, ChecksumsAndEqualitySeeEveryPart) {
     auto base = std::make_unique<GameSnapshot>();
     save_state(*base);
