@@ -17,6 +17,7 @@
 #include "platform/key_layout.h"
 #include "platform/settings.h"
 #include "screens/startup.h"
+#include "window_module.h"
 
 namespace {
 
@@ -168,6 +169,17 @@ std::vector<vm::ScriptCommand> load_script(const std::string& path) {
     return std::move(script.commands);
 }
 
+// The window, or exit status 1 with one line when its module cannot be loaded.
+std::unique_ptr<vm::Backend> open_window(const vm::WindowOptions& options) {
+    std::string error;
+    auto window = vm::open_window_module(options, error);
+    if (!window) {
+        std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return window;
+}
+
 // Runs the game on a backend with its input from `script`, or else from the
 // players' devices, and turns its two ways out into exit statuses. The
 // script runs its first commands once recording has begun.
@@ -209,11 +221,11 @@ int main(int argc, char** argv) {
         std::vector<vm::ScriptCommand> commands = load_script(args.replay);
         if (!args.start.seed) args.start.seed = vm::script_seed(commands);
         vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
-        auto window = vm::make_sdl_backend(args.window);
+        auto window = open_window(args.window);
         return play(*window, args, &script);
     }
     if (!args.headless) {
-        auto window = vm::make_sdl_backend(args.window);
+        auto window = open_window(args.window);
         return play(*window, args);
     }
 

@@ -15,7 +15,12 @@ namespace {
 using i64 = std::int64_t;
 
 int clamp_int(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN / 2, INT_MAX / 2)); }
-i64 round_to_int(double v) { return static_cast<i64>(std::floor(std::clamp(v, -4e15, 4e15) + 0.5)); }
+// floor(v + 0.5), without a call into the maths library per pixel.
+i64 round_to_int(double v) {
+    const double t = std::clamp(v, -4e15, 4e15) + 0.5;
+    const i64 i = static_cast<i64>(t);  // toward zero
+    return i - (static_cast<double>(i) > t ? 1 : 0);
+}
 
 int draw_builtin(int x, int y, const char* s, int colour) {
     const ClipBox box = clip_box();

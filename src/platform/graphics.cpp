@@ -123,13 +123,6 @@ void set_viewport(int x1, int y1, int x2, int y2) {
 void move_to(int x, int y) { position = {x, y}; }
 Point current_position() { return position; }
 
-void plot_clipped(int x, int y, int c) {
-    const int sx = x + origin.x, sy = y + origin.y;
-    if (!inside_clip(sx, sy)) return;
-    pixels[sy][sx] = static_cast<std::uint8_t>(c & 15);
-    mark_dirty_pixel(sx, sy);
-}
-
 ClipBox clip_box() { return {clip.x1 - origin.x, clip.y1 - origin.y, clip.x2 - origin.x, clip.y2 - origin.y}; }
 
 void poke_pixel(int x, int y, int c) {

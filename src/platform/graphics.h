@@ -49,7 +49,7 @@ const std::uint8_t* screen_pixels();
 // For character-cell text: writes a screen pixel, ignoring clip and origin.
 void poke_pixel(int x, int y, int colour);
 // For the fonts: plots in a colour if inside the clip, viewport-relative.
-void plot_clipped(int x, int y, int colour);
+inline void plot_clipped(int x, int y, int colour);
 // For the fonts: the clip region relative to the drawing origin, edges
 // inclusive, so text drawing can skip what cannot show.
 struct ClipBox { int x1, y1, x2, y2; };
@@ -134,6 +134,7 @@ inline int plot_pixel(int x, int y, int c) {
 }
 
 inline int set_pixel(int x, int y) { return plot_pixel(x, y, screen_records::colour); }
+inline void plot_clipped(int x, int y, int c) { plot_pixel(x, y, c); }
 
 // plot_pixel with the clip region and origin held in registers, for loops
 // that plot many pixels; taken afresh after anything that may move them.

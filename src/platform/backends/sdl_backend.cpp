@@ -420,3 +420,8 @@ std::unique_ptr<Backend> make_sdl_backend(const WindowOptions& options) {
 }
 
 }  // namespace vm
+
+// The module's one entry point (see window_module.h).
+extern "C" vm::Backend* velmoran_make_window(const vm::WindowOptions* options) {
+    return vm::make_sdl_backend(*options).release();
+}
