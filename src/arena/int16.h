@@ -17,7 +17,7 @@ constexpr int16 sub16(int16 a, int16 b) { return wrap16(std::int32_t{a} - b); }
 constexpr int16 mul16(int16 a, int16 b) { return wrap16(std::int32_t{a} * b); }
 
 // A float turned into an integer truncates toward zero and keeps the low
-// 16 bits, as the original's conversion into a 16-bit field did.
+// 16 bits: the game stores such results in 16-bit words.
 inline int16 trunc16(double v) { return wrap16(static_cast<std::int32_t>(static_cast<long long>(v))); }
 
 }  // namespace vm

@@ -186,9 +186,11 @@ std::vector<std::uint8_t> write_fon(const std::vector<std::vector<std::uint8_t>>
     // A DOS stub that says what the file is and exits.
     static const std::uint8_t stub_code[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
     const std::string stub_text = "This is a font file for velmoran.\r\n$";
-    std::vector<std::uint8_t> out(64, 0);
-    out.insert(out.end(), std::begin(stub_code), std::end(stub_code));
-    out.insert(out.end(), stub_text.begin(), stub_text.end());
+    // (Sized once and copied into: GCC 12 misreads growing a 64-byte
+    // vector by insert as a write out of bounds.)
+    std::vector<std::uint8_t> out(64 + sizeof stub_code + stub_text.size(), 0);
+    std::copy(std::begin(stub_code), std::end(stub_code), out.begin() + 64);
+    std::copy(stub_text.begin(), stub_text.end(), out.begin() + 64 + sizeof stub_code);
     out.resize((out.size() + 15) & ~std::size_t{15}, 0);
     const std::size_t ne = out.size();
     put16(out, 0, 0x5A4D);

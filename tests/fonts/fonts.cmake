@@ -36,5 +36,7 @@ if(VELMORAN_CLANGXX AND FUZZ_PROBE EQUAL 0)
     WORKING_DIRECTORY ${FUZZ_DIR})
   set_tests_properties(fon_read_fuzz PROPERTIES TIMEOUT 120)
 else()
-  message(STATUS "No clang++ with libFuzzer: the font reader's fuzz target is not built")
+  # A fuzz test that cannot be built fails rather than vanishes.
+  add_test(NAME fon_read_fuzz
+    COMMAND sh -c "echo 'fon_read_fuzz: no clang++ with libFuzzer (packages clang, libclang-rt-14-dev)' >&2; exit 1")
 endif()

@@ -133,7 +133,6 @@ inline pid_t start_game(const vt::ScratchDir& dir, const std::string& display,
     unsetenv("WAYLAND_DISPLAY");
     if (display.empty()) {
         unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
     } else {
         setenv("DISPLAY", display.c_str(), 1);
     }
@@ -194,11 +193,13 @@ struct Grab {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11.ok()) GTEST_SKIP() << "libX11 cannot be loaded";
-        if (shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        if (display.name.empty()) GTEST_SKIP() << "Xvfb cannot start";
+        // A tool that is missing or does not start fails the test: a window
+        // test that quietly ran without it would prove nothing.
+        ASSERT_TRUE(x11.ok()) << "libX11 cannot be loaded (package libx11-6)";
+        ASSERT_FALSE(shell("command -v xdotool").empty()) << "xdotool is not installed (package xdotool)";
+        ASSERT_FALSE(display.name.empty()) << "Xvfb did not start (package xvfb)";
         eventually([&] { return (x = x11.open(display.name.c_str())) != nullptr; }, 10s);
-        if (!x) GTEST_SKIP() << "cannot connect to Xvfb on " << display.name;
+        ASSERT_TRUE(x) << "cannot connect to Xvfb on " << display.name;
     }
     void TearDown() override {
         if (game > 0 && waitpid(game, nullptr, WNOHANG) == 0) {

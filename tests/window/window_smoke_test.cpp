@@ -37,15 +37,27 @@ TEST_F(WindowTest, ShowsTheScreenTakesKeysAndClosesThroughTheFarewell) {
     EXPECT_EQ(slurp(dir.file("stderr.txt")), "") << "no sound device is no news";
 }
 
+// With the environment a user has, less the display: SDL's drivers that
+// draw nowhere are not fallen back on (the game would wait for keys in a
+// window nobody sees); one named on purpose is still used.
 TEST(WindowWithoutDisplay, SaysSoInOneLineNamingHeadless) {
     vt::ScratchDir dir;
     const pid_t game = start_game(dir, "");
     ASSERT_GT(game, 0);
-    EXPECT_EQ(wait_for_exit(game, 30s), 1);
+    EXPECT_EQ(wait_for_exit(game, 10s), 1) << "it ends, and does not wait in an invisible window";
     const std::string err = slurp(dir.file("stderr.txt"));
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(slurp(dir.file("stdout.txt")), "");
+}
+
+TEST(WindowWithoutDisplay, UsesADriverNamedOnPurpose) {
+    vt::ScratchDir dir;
+    dir.write("title.txt", "wait\n");
+    const pid_t game = start_game(dir, "", {"--replay", "title.txt"}, {"SDL_VIDEODRIVER=dummy"});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(wait_for_exit(game, 30s), 0) << slurp(dir.file("stderr.txt"));
+    EXPECT_EQ(slurp(dir.file("stdout.txt")), vt::kFarewell);
 }
 
 }  // namespace

@@ -115,6 +115,13 @@ public:
         // tiles costs a few tiles (the environment can still override).
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a display SDL would fall back to drivers that draw
+        // nowhere, and the game would wait for keys in a window nobody can
+        // see: only a real display is tried, unless SDL_VIDEODRIVER names a
+        // driver. (Wayland's library complains on standard error when it has
+        // no runtime folder to look in, so then only X11 is tried.)
+        if (!SDL_GetHint(SDL_HINT_VIDEODRIVER))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland" : "x11");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw FatalError(std::string("cannot open a display (") + SDL_GetError() +
                              "); use --headless to run without a window");
