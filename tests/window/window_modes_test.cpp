@@ -1,6 +1,6 @@
 // The window's options and own keys: the arrows layout played through X
 // key presses, the screenshot key, the frame log, smooth scaling, and
-// borderless fullscreen on its key under a window manager.
+// borderless fullscreen on its key with and without a window manager.
 #include <set>
 
 #include "window/window_harness.h"
@@ -125,18 +125,29 @@ TEST_F(WindowTest, SmoothScalingFillsTheWindowAtFourToThree) {
 }
 
 // A window manager of its own for this test: fullscreen is its business.
+// evilwm is given the "fixed" font (package xfonts-base): without a font it
+// can load it stops at once.
 struct WindowManager {
     explicit WindowManager(const std::string& display) {
-        if (shell("command -v evilwm").empty()) return;
         pid = fork();
         if (pid == 0) {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
             setenv("DISPLAY", display.c_str(), 1);
-            execlp("evilwm", "evilwm", static_cast<char*>(nullptr));
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // Running is not enough: it manages the display once it has marked
+        // the root window as a window manager does.
+        managing = pid > 0 && eventually([&] {
+            if (waitpid(pid, nullptr, WNOHANG) != 0) {
+                pid = -1;
+                return true;
+            }
+            return shell("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+                       .find("window id") != std::string::npos;
+        }, 10s) && pid > 0;
     }
     ~WindowManager() {
         if (pid <= 0) return;
@@ -144,11 +155,12 @@ struct WindowManager {
         waitpid(pid, nullptr, 0);
     }
     pid_t pid = -1;
+    bool managing = false;
 };
 
 TEST_F(WindowTest, FullscreenKeyTogglesBorderlessFullscreen) {
     WindowManager manager(display.name);
-    if (manager.pid <= 0) GTEST_SKIP() << "evilwm is not installed";
+    ASSERT_TRUE(manager.managing) << "evilwm (package evilwm) did not start managing " << display.name;
     vt::ScratchDir reference;
     ASSERT_EQ(vt::run_headless(reference, "wait\nscreenshot title.png\n").status, 0);
     const vt::Picture title = vt::read_png(reference.file("title.png"));
@@ -173,6 +185,46 @@ TEST_F(WindowTest, FullscreenKeyTogglesBorderlessFullscreen) {
         const auto g = grab();
         return g && g->width == windowed->width && g->height == windowed->height && shows(title);
     })) << "back to the window";
+
+    request_close();
+    EXPECT_EQ(wait_for_exit(game, 30s), 0);
+    EXPECT_EQ(slurp(dir.file("stderr.txt")), "");
+}
+
+// On a bare X server nobody answers a request for fullscreen: the window
+// covers the display itself, and comes back where it was, as it was.
+TEST_F(WindowTest, FullscreenKeyWithoutAWindowManagerAndBack) {
+    vt::ScratchDir reference;
+    ASSERT_EQ(vt::run_headless(reference, "wait\nscreenshot title.png\n").status, 0);
+    const vt::Picture title = vt::read_png(reference.file("title.png"));
+
+    vt::ScratchDir dir;
+    ASSERT_TRUE(start(dir, {"--mute"})) << slurp(dir.file("stderr.txt"));
+    ASSERT_TRUE(eventually([&] { return shows(title); }));
+    const std::string placed = xdotool("getwindowgeometry " + std::to_string(id));
+    const auto windowed = grab();
+    ASSERT_TRUE(windowed);
+    ASSERT_LT(windowed->height, 1024) << "the window starts smaller than the display";
+
+    for (int round = 0; round < 2; ++round) {
+        focus();
+        tap(key::F10);
+        int scale = 0;
+        EXPECT_TRUE(eventually([&] {
+            const auto g = grab();
+            return g && g->width == 1280 && g->height == 1024 && shows(title) && (screen(&scale), scale == 2);
+        })) << "round " << round << ": the whole display, the screen twice its size in the middle";
+        EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(id)).find("Position: 0,0"), std::string::npos);
+
+        focus();
+        tap(key::F10);
+        EXPECT_TRUE(eventually([&] {
+            const auto g = grab();
+            return g && g->width == windowed->width && g->height == windowed->height && shows(title) &&
+                   xdotool("getwindowgeometry " + std::to_string(id)) == placed;
+        })) << "round " << round << ": back to the window, where it was:\n" << placed << "now\n"
+            << xdotool("getwindowgeometry " + std::to_string(id));
+    }
 
     request_close();
     EXPECT_EQ(wait_for_exit(game, 30s), 0);

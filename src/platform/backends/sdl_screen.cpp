@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/sdl_window_manager.h"
 #include "platform/errors.h"
 
 namespace vm {
@@ -40,12 +41,13 @@ void SdlScreen::open(bool smooth, bool fullscreen) {
     if (window_) return;
     smooth_ = smooth;
     const int scale = first_scale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made as a window, then switched as F10 switches it: that way works
+    // with and without a window manager.
     window_ = SDL_CreateWindow("velmoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                               kScreenHeight * scale, flags);
+                               kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) throw FatalError(fail("cannot open a window"));
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    if (fullscreen) toggle_fullscreen();
     if (!smooth) {
         // The window's own pixels, where the system offers them in a 32-bit
         // format: a present then costs what changed, not the whole window.
@@ -87,13 +89,37 @@ void SdlScreen::close() {
 }
 
 bool SdlScreen::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ && (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                        SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlScreen::toggle_fullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     lost_ = true;
+    if (covering_) {
+        // Back where it was, as large as it was.
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        covering_ = false;
+        return;
+    }
+    if (fullscreen() || window_manager_present(window_)) {
+        SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody to ask for fullscreen (SDL would then believe the window covers
+    // the display while it stays as it was): the window covers its display
+    // itself, without a border, and remembers where it was.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_ = true;
 }
 
 long SdlScreen::present(bool all) {
@@ -161,7 +187,7 @@ long SdlScreen::present_to_surface(bool all) {
 }
 
 long SdlScreen::present_to_texture(bool all) {
-    const bool whole = gather_rects(all);
+    gather_rects(all);  // the texture is drawn whole whatever changed
     if (rects_.empty()) return 0;
 
     const std::uint8_t* screen = screen_pixels();

@@ -46,6 +46,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool smooth_ = false;
     bool lost_ = true;
+    // Fullscreen without a window manager: the window covers its display
+    // by itself, and was at `windowed_` before.
+    bool covering_ = false;
+    SDL_Rect windowed_{};
     const char* path_ = "";
     // The surface path: the window's surface as last seen, and the palette
     // in its pixel format.
