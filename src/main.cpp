@@ -8,6 +8,7 @@
 #include <string>
 
 #include "arena/state_json.h"
+#include "cli/command_line.h"
 #include "platform/backend.h"
 #include "platform/input_source.h"
 #include "platform/backends/headless_backend.h"
@@ -21,73 +22,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: velmoran [--seed N] [--record FILE] [--replay FILE] [--keys standard|arrows]\n"
-    "                [--config FILE] [--smooth] [--fullscreen] [--mute]\n"
-    "       velmoran --headless --script FILE [--seed N] [--record FILE] [--keys L] [--config FILE]\n"
-    "       velmoran --write-config [FILE] [--keys standard|arrows]\n";
-
-struct Arguments {
-    bool headless = false;
-    std::string script;
-    std::string record;
-    std::string replay;
-    std::string keys;    // a built-in layout, or empty
-    std::string config;  // a settings file to read, or empty
-    bool write_config = false;
-    std::string write_config_path;
-    vm::WindowOptions window;
-    vm::StartOptions start;
-};
-
-bool parse_number(const char* text, std::uint32_t& value) {
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (!*text || *end || v > 0xFFFFFFFFull || text[0] == '-') return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
-
-bool parse_arguments(int argc, char** argv, Arguments& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            args.headless = true;
-        } else if (a == "--script" && has_value) {
-            args.script = argv[++i];
-        } else if (a == "--record" && has_value) {
-            args.record = argv[++i];
-        } else if (a == "--seed" && has_value) {
-            std::uint32_t seed;
-            if (!parse_number(argv[++i], seed)) return false;
-            args.start.seed = seed;
-        } else if (a == "--replay" && has_value) {
-            args.replay = argv[++i];
-        } else if (a == "--keys" && has_value) {
-            args.keys = argv[++i];
-            if (!vm::built_in_layout(args.keys)) return false;
-        } else if (a == "--config" && has_value) {
-            args.config = argv[++i];
-        } else if (a == "--write-config") {
-            args.write_config = true;
-            if (has_value && std::string(argv[i + 1]).rfind("--", 0) != 0) args.write_config_path = argv[++i];
-        } else if (a == "--smooth") {
-            args.window.smooth = true;
-        } else if (a == "--fullscreen") {
-            args.window.fullscreen = true;
-        } else if (a == "--mute") {
-            args.window.mute = true;
-        } else {
-            return false;
-        }
-    }
-    if (args.headless && !args.replay.empty()) return false;  // a headless replay is --script
-    return !args.headless || !args.script.empty();
-}
-
 // --write-config: the commented default settings, never over a file.
-int write_config(const Arguments& args) {
+int write_config(const vm::CommandLine& args) {
     const std::string path = args.write_config_path.empty() ? vm::default_settings_path() : args.write_config_path;
     if (path.empty()) {
         std::fputs("velmoran: neither XDG_CONFIG_HOME nor HOME is set; give --write-config a FILE\n", stderr);
@@ -113,7 +49,7 @@ int write_config(const Arguments& args) {
 // The settings file (--config, or in the window the default one if it
 // exists) and --keys: the key layout and the window's switches. Exits
 // with status 2 when the file is bad.
-void apply_settings(Arguments& args) {
+void apply_settings(vm::CommandLine& args) {
     std::string path = args.config;
     if (path.empty() && !args.headless) {
         std::error_code error;
@@ -183,7 +119,7 @@ std::unique_ptr<vm::Backend> open_window(const vm::WindowOptions& options) {
 // Runs the game on a backend with its input from `script`, or else from the
 // players' devices, and turns its two ways out into exit statuses. The
 // script runs its first commands once recording has begun.
-int play(vm::Backend& backend, const Arguments& args, vm::ScriptPlayer* script = nullptr) {
+int play(vm::Backend& backend, const vm::CommandLine& args, vm::ScriptPlayer* script = nullptr) {
     std::unique_ptr<vm::ScriptRecorder> recorder;
     if (!args.record.empty()) recorder = std::make_unique<vm::ScriptRecorder>(backend);
     vm::set_backend(recorder ? static_cast<vm::Backend*>(recorder.get()) : &backend);
@@ -208,10 +144,18 @@ int play(vm::Backend& backend, const Arguments& args, vm::ScriptPlayer* script =
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments args;
-    if (!parse_arguments(argc, argv, args)) {
-        std::fputs(kUsage, stderr);
+    vm::CommandLine args;
+    if (const std::string error = vm::parse_command_line({argv + 1, argv + argc}, args); !error.empty()) {
+        std::fprintf(stderr, "velmoran: %s\n%s", error.c_str(), vm::kUsageLine);
         return 2;
+    }
+    if (args.help) {
+        std::fputs(vm::help_text().c_str(), stdout);
+        return 0;
+    }
+    if (args.version) {
+        std::fputs(vm::version_text().c_str(), stdout);
+        return 0;
     }
 
     if (args.write_config) return write_config(args);

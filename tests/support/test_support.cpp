@@ -60,6 +60,28 @@ RunResult run_headless(const ScratchDir& dir, const std::string& script, const s
     return result;
 }
 
+namespace {
+// `text` inside single quotes for the shell.
+std::string shell_quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
+RunResult run_program(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args) {
+    std::string command = "cd " + shell_quoted(dir.path.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          shell_quoted(program);
+    for (const auto& a : args) command += " " + shell_quoted(a);
+    command += " >stdout.txt 2>stderr.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult result;
+    result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
+    result.out = slurp(dir.file("stdout.txt"));
+    result.err = slurp(dir.file("stderr.txt"));
+    return result;
+}
+
 nlohmann::json read_json(const fs::path& path) { return nlohmann::json::parse(slurp(path)); }
 
 Picture read_png(const fs::path& path) {

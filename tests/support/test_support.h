@@ -33,6 +33,14 @@ struct RunResult {
 // Runs `velmoran --headless --script <script> [args...]` inside dir.
 RunResult run_headless(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& args = {});
 
+// Runs `program args...` inside dir with no display (DISPLAY and
+// WAYLAND_DISPLAY unset) and no input.
+RunResult run_program(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args);
+// The same with the game built here.
+inline RunResult run_game(const ScratchDir& dir, const std::vector<std::string>& args) {
+    return run_program(dir, VELMORAN_BINARY, args);
+}
+
 nlohmann::json read_json(const fs::path& path);
 
 struct Picture {

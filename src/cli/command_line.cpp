@@ -1,0 +1,111 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifndef VELMORAN_VERSION
+#define VELMORAN_VERSION "0"
+#endif
+
+namespace vm {
+
+namespace {
+
+constexpr std::size_t kLongestShown = 60;
+
+const OptionRow* find_row(std::string_view name) {
+    for (const OptionRow& row : option_rows())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out(1, '"');
+    out += escaped(text);
+    return out += '"';
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == kLongestShown) return out + "...";
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string parse_command_line(const std::vector<std::string>& args, CommandLine& line) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg == "--")
+            return "unexpected argument " + quoted(arg) + " (options begin with --)";
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionRow* row = find_row(name);
+        if (!row) return "unknown option " + escaped(name);
+
+        std::string value;
+        if (equals != std::string::npos) {
+            if (row->value == OptionValue::None) return escaped(name) + " takes no value";
+            value = arg.substr(equals + 1);
+        } else if (row->value != OptionValue::None) {
+            // The next argument is the value unless it is another option.
+            const bool next_is_value = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+            if (next_is_value)
+                value = args[++i];
+            else if (row->value == OptionValue::Required)
+                return escaped(name) + " needs a value: " + name + " " + row->value_name;
+        }
+        if (row->value == OptionValue::Required && value.empty())
+            return escaped(name) + " needs a value: " + name + " " + row->value_name;
+        if (const std::string wrong = row->take(line, value); !wrong.empty())
+            return escaped(name) + ": " + quoted(value) + " " + wrong;
+    }
+    if (line.help || line.version) return "";
+    return check_combination(line);
+}
+
+const char* const kUsageLine = "usage: velmoran [OPTION]... (velmoran --help describes them)\n";
+
+std::string help_text() {
+    std::string text =
+        "usage: velmoran [OPTION]...\n"
+        "       velmoran --headless --script FILE [OPTION]...\n"
+        "Two ships, one star, one keyboard: a space-combat game for two players.\n"
+        "\n"
+        "Options (a value may also be given as --name=value):\n";
+    std::size_t column = 0;
+    for (const OptionRow& row : option_rows()) {
+        std::string left = row.name;
+        if (row.value == OptionValue::Required) left += std::string(" ") + row.value_name;
+        if (row.value == OptionValue::Optional) left += std::string(" [") + row.value_name + "]";
+        column = std::max(column, left.size());
+    }
+    for (const OptionRow& row : option_rows()) {
+        std::string left = row.name;
+        if (row.value == OptionValue::Required) left += std::string(" ") + row.value_name;
+        if (row.value == OptionValue::Optional) left += std::string(" [") + row.value_name + "]";
+        text += "  " + left + std::string(column - left.size() + 2, ' ') + row.help + "\n";
+    }
+    text +=
+        "\n"
+        "Exit status: 0 after the farewell, 1 when a data file is missing or no display\n"
+        "can be opened, 2 for a bad command line, script or settings file.\n";
+    return text;
+}
+
+std::string version_text() { return std::string("velmoran ") + VELMORAN_VERSION + "\n"; }
+
+}  // namespace vm

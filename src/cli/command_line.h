@@ -1,0 +1,66 @@
+#pragma once
+// The command line: what one run is asked to do, read through a table with
+// one row per option (option_table.cpp). An option is a field here and a
+// row there; --help and the manual page are written from the rows.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backends/sdl_backend.h"
+#include "screens/startup.h"
+
+namespace vm {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string script;  // the headless runner's script
+    std::string record;
+    std::string replay;
+    std::string keys;    // a built-in layout, or empty
+    std::string config;  // a settings file to read, or empty
+    bool write_config = false;
+    std::string write_config_path;
+    WindowOptions window;
+    StartOptions start;
+};
+
+enum class OptionValue { None, Required, Optional };
+
+struct OptionRow {
+    const char* name;        // "--seed"
+    OptionValue value;
+    const char* value_name;  // "N", "FILE"; "" for none
+    const char* help;        // one line of --help
+    // Stores the option and its value ("" for none or an optional one left
+    // out). Returns what is wrong with the value, said after the option's
+    // name ("is not a whole number"), or "" when all is well.
+    std::string (*take)(CommandLine& line, const std::string& value);
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionRow> option_rows();
+
+// Options that make no sense together: one line saying why, or "".
+std::string check_combination(const CommandLine& line);
+
+// Reads the arguments after the program's name into `line`: `--name value`
+// and `--name=value` alike. Returns "" or one line naming the option (or
+// argument) and what was wrong.
+std::string parse_command_line(const std::vector<std::string>& args, CommandLine& line);
+
+// The line that follows a bad command line's message.
+extern const char* const kUsageLine;
+
+// Usage, what the game is, and one line per option.
+std::string help_text();
+// "velmoran VERSION", one line.
+std::string version_text();
+
+// `text` as a message can show it: printable ASCII as it is, anything else
+// (and a backslash or a double quote) escaped, cut after 60 characters.
+std::string escaped(std::string_view text);
+
+}  // namespace vm

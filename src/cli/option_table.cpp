@@ -1,0 +1,74 @@
+// The game's options, one row each: its name, whether it takes a value,
+// its line of --help and how it is stored. A new option is a field in
+// CommandLine and a row here.
+#include <cstdlib>
+
+#include "cli/command_line.h"
+#include "platform/key_layout.h"
+
+namespace vm {
+
+namespace {
+
+using V = OptionValue;
+
+std::string whole_number(const std::string& text, std::uint32_t& out) {
+    const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long v = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!digits || v > 0xFFFFFFFFull) return "is not a whole number from 0 to 4294967295";
+    out = static_cast<std::uint32_t>(v);
+    return "";
+}
+
+const OptionRow kRows[] = {
+    {"--help", V::None, "", "show this help and end",
+     [](CommandLine& l, const std::string&) { return l.help = true, std::string(); }},
+    {"--version", V::None, "", "show the version and end",
+     [](CommandLine& l, const std::string&) { return l.version = true, std::string(); }},
+    {"--seed", V::Required, "N", "seed the random generator with N, not the clock",
+     [](CommandLine& l, const std::string& v) {
+         std::uint32_t seed = 0;
+         std::string wrong = whole_number(v, seed);
+         if (wrong.empty()) l.start.seed = seed;
+         return wrong;
+     }},
+    {"--keys", V::Required, "LAYOUT", "a built-in key layout, standard or arrows",
+ [](CommandLine& l, const std::string& v) {
+         if (!built_in_layout(v)) return std::string("is not a key layout: --keys standard|arrows");
+         return l.keys = v, std::string();
+     }},
+    {"--config", V::Required, "FILE", "read the settings from FILE, not the default file",
+     [](CommandLine& l, const std::string& v) { return l.config = v, std::string(); }},
+    {"--write-config", V::Optional, "FILE", "write the default settings to FILE (or the default file)",
+     [](CommandLine& l, const std::string& v) {
+         l.write_config = true;
+         return l.write_config_path = v, std::string();
+     }},
+    {"--smooth", V::None, "", "fill the window at 4:3, smoothly scaled",
+     [](CommandLine& l, const std::string&) { return l.window.smooth = true, std::string(); }},
+    {"--fullscreen", V::None, "", "start in borderless fullscreen (F10 switches)",
+     [](CommandLine& l, const std::string&) { return l.window.fullscreen = true, std::string(); }},
+    {"--mute", V::None, "", "no beep through the sound device",
+     [](CommandLine& l, const std::string&) { return l.window.mute = true, std::string(); }},
+    {"--record", V::Required, "FILE", "write the match to FILE as a runner script at the end",
+     [](CommandLine& l, const std::string& v) { return l.record = v, std::string(); }},
+    {"--replay", V::Required, "FILE", "replay a recording (any runner script) in the window",
+     [](CommandLine& l, const std::string& v) { return l.replay = v, std::string(); }},
+    {"--headless", V::None, "", "run without a window, following --script FILE",
+     [](CommandLine& l, const std::string&) { return l.headless = true, std::string(); }},
+    {"--script", V::Required, "FILE", "the runner script for --headless",
+     [](CommandLine& l, const std::string& v) { return l.script = v, std::string(); }},
+};
+
+}  // namespace
+
+std::span<const OptionRow> option_rows() { return kRows; }
+
+std::string check_combination(const CommandLine& l) {
+    if (l.headless && l.script.empty()) return "--headless needs --script FILE";
+    if (!l.headless && !l.script.empty()) return "--script runs only with --headless (--replay plays a script in the window)";
+    if (l.headless && !l.replay.empty()) return "--replay plays in the window; headless, give the recording to --script";
+    return "";
+}
+
+}  // namespace vm
