@@ -4,7 +4,8 @@ PLAY_PACKAGES=(
   libsdl2-dev libfreetype-dev libpng-dev
   xfonts-terminus-dos hershey-fonts-data fonts-dejavu-core xfonts-base
 )
-# And what the tests, the window test and the fuzzer need besides.
+# And what the tests, the window test and the fuzzer need besides (evilwm
+# draws with the "fixed" font of xfonts-base, above).
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils python3 evilwm
