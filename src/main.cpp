@@ -37,7 +37,7 @@ int write_config(const vm::CommandLine& args) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, error);
     std::ofstream out(path);
-    out << vm::default_settings_text(args.keys.empty() ? "standard" : args.keys);
+    out << vm::default_settings_text(args.keys.empty() ? vm::kDefaultLayoutName : args.keys);
     if (!out) {
         std::fprintf(stderr, "velmoran: cannot write %s\n", path.c_str());
         return 1;
@@ -71,12 +71,15 @@ void apply_settings(vm::CommandLine& args) {
         }
     }
     // --keys takes its built-in layout as it is; otherwise the file's
-    // layout with its key lines applied.
-    vm::KeyLayout layout = vm::standard_layout();
+    // layout with its key lines applied. The window starts from the layout
+    // no desktop chord can eat; the runner, which takes codes, from the
+    // standard one, so its screens stay as they are.
+    const char* fallback = args.headless ? "standard" : vm::kDefaultLayoutName;
+    vm::KeyLayout layout;
     if (!args.keys.empty()) {
         layout = *vm::built_in_layout(args.keys);
     } else {
-        const vm::KeyLayout& base = file.keys ? *vm::built_in_layout(*file.keys) : vm::standard_layout();
+        const vm::KeyLayout& base = *vm::built_in_layout(file.keys.value_or(fallback));
         if (const std::string error = vm::apply_bindings(base, file.bindings, layout); !error.empty()) {
             std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), error.c_str());
             std::exit(2);

@@ -32,8 +32,8 @@ const OptionRow kRows[] = {
          if (wrong.empty()) l.start.seed = seed;
          return wrong;
      }},
-    {"--keys", V::Required, "LAYOUT", "a built-in key layout, standard or arrows",
- [](CommandLine& l, const std::string& v) {
+    {"--keys", V::Required, "LAYOUT", "the key layout: arrows (the default) or standard",
+     [](CommandLine& l, const std::string& v) {
          if (!built_in_layout(v)) return std::string("is not a key layout: --keys standard|arrows");
          return l.keys = v, std::string();
      }},

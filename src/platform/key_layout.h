@@ -43,6 +43,16 @@ const KeyLayout& arrows_layout();
 // "standard" or "arrows"; null for any other name.
 const KeyLayout* built_in_layout(std::string_view name);
 
+// The layout the window and the page start with. A desktop takes some
+// chords of Ctrl and Alt with other keys for itself before any program
+// sees them (X11 turns Ctrl+Alt+F11 into a switch to a text console), and
+// with the standard keys two players make such chords all the time: the
+// left one turning with left Ctrl while the right one turns with right Alt
+// and fires with F11. The arrows layout holds no Ctrl or Alt, so nothing
+// can eat its keys. The headless runner, which takes keystroke codes,
+// keeps the standard layout.
+inline constexpr const char* kDefaultLayoutName = "arrows";
+
 // The window's own keys, never given to the game: the screenshot and the
 // fullscreen toggle. No keystroke the game reads and no held rotation key
 // makes them.

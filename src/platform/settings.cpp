@@ -114,16 +114,18 @@ std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile
 
 std::string default_settings_text(std::string_view layout_name) {
     const KeyLayout* layout = built_in_layout(layout_name);
-    if (!layout) layout = &standard_layout();
+    if (!layout) layout = built_in_layout(kDefaultLayoutName);
     std::string text =
         "# velmoran settings, read at start-up in the window (velmoran --config FILE\n"
         "# reads another file). One setting a line, name = value; '#' starts a comment.\n"
         "\n"
-        "# The built-in key layout the key lines below change: standard (left Ctrl,\n"
-        "# left Alt, d, f for the left player; right Alt, right Ctrl, F11, F12 for the\n"
-        "# right one) or arrows (z, x, d, f; the Left, Right, Down and Up arrows),\n"
-        "# which needs no Ctrl or Alt. --keys on the command line takes its layout\n"
-        "# as it is, without the key lines.\n"
+        "# The built-in key layout the key lines below change: arrows (z, x, d, f\n"
+        "# for the left player; the Left, Right, Down and Up arrows for the right\n"
+        "# one), the default, which needs no Ctrl or Alt, so no desktop shortcut\n"
+        "# takes its keys; or standard (left Ctrl, left Alt, d, f; right Alt, right\n"
+        "# Ctrl, F11, F12), where a desktop may take F11 or F12 while a Ctrl and an\n"
+        "# Alt are held. --keys on the command line takes its layout as it is,\n"
+        "# without the key lines.\n"
         "keys = " + std::string(layout == &arrows_layout() ? "arrows" : "standard") + "\n"
         "\n"
         "# The play keys: one or more key names each, by their place on a US\n"

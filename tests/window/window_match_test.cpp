@@ -1,4 +1,5 @@
-// A whole match in the real window, driven by X key presses: the title,
+// A whole match in the real window, driven by X key presses with the
+// standard keys (one at a time, so no desktop chord forms): the title,
 // the parameter editor, two rounds with turns, thrusts and shots, the
 // result screens, the final screen and the farewell. The window's screens
 // are checked against the headless runner replaying the match's recording,
@@ -40,7 +41,7 @@ TEST_F(WindowTest, AWholeMatchPlaysAndItsRecordingReplaysEveryScreen) {
     const vt::Picture title = vt::read_png(reference.file("title.png"));
 
     vt::ScratchDir dir;
-    ASSERT_TRUE(start(dir, {"--seed", "77", "--record", "match.txt"}, kNoSound)) << slurp(dir.file("stderr.txt"));
+    ASSERT_TRUE(start(dir, {"--seed", "77", "--record", "match.txt", "--keys", "standard"}, kNoSound)) << slurp(dir.file("stderr.txt"));
     ASSERT_TRUE(eventually([&] { return shows(title); })) << "the title screen";
     focus();
 

@@ -1,5 +1,5 @@
-// The window's options and own keys: the arrows layout played through X
-// key presses, the screenshot key, the frame log, smooth scaling, and
+// The window's options and own keys: the standard layout chosen in the
+// settings file and played through X key presses, the screenshot key, the frame log, smooth scaling, and
 // borderless fullscreen on its key with and without a window manager.
 #include <set>
 
@@ -22,11 +22,11 @@ std::vector<std::vector<std::string>> log_lines(const std::string& text) {
     return lines;
 }
 
-TEST_F(WindowTest, ArrowsLayoutFromTheSettingsFileScreenshotKeyAndFrameLog) {
+TEST_F(WindowTest, StandardLayoutFromTheSettingsFileScreenshotKeyAndFrameLog) {
     vt::ScratchDir dir;
-    // The arrows layout with a second fire key for the right player, and
+    // The standard layout with a second fire key for the right player, and
     // muted: no sound library is even asked (one would leave files of its own).
-    const std::string settings = "keys = arrows\np2_fire = down rshift\nmute = yes\n";
+    const std::string settings = "keys = standard\np2_fire = f11 rshift\nmute = yes\n";
     vt::fs::create_directories(dir.file("config/velmoran"));
     dir.write("config/velmoran/settings.cfg", settings);
     ASSERT_TRUE(start(dir, {"--seed", "9", "--record", "match.txt"}, {"VELMORAN_FRAME_LOG=frames.log"}))
@@ -35,11 +35,11 @@ TEST_F(WindowTest, ArrowsLayoutFromTheSettingsFileScreenshotKeyAndFrameLog) {
     focus();
     tap(key::P);
     std::this_thread::sleep_for(500ms);
-    hold(key::Z, 300ms);
-    hold(key::X, 300ms);
-    hold(key::Left, 300ms);
-    hold(key::Right, 300ms);
-    tap(key::D + " " + key::Down + " " + key::F9 + " " + key::Up + " " + key::RShift);
+    hold(key::LCtrl, 300ms);
+    hold(key::LAlt, 300ms);
+    hold(key::RAlt, 300ms);
+    hold(key::RCtrl, 300ms);
+    tap(key::D + " " + key::F11 + " " + key::F9 + " " + key::F12 + " " + key::RShift);
     std::this_thread::sleep_for(500ms);
     tap(key::F);
     std::this_thread::sleep_for(500ms);
@@ -50,7 +50,7 @@ TEST_F(WindowTest, ArrowsLayoutFromTheSettingsFileScreenshotKeyAndFrameLog) {
     tap(key::Esc);
     ASSERT_EQ(wait_for_exit(game, 60s), 0) << slurp(dir.file("stderr.txt"));
 
-    // Every play action of both players came from the arrows layout's keys.
+    // Every play action of both players came from the standard layout's keys.
     const std::string script = slurp(dir.file("match.txt"));
     for (const char* line : {"hold lctrl\n", "hold lalt\n", "hold ralt\n", "hold rctrl\n", "key 0x2064\n",
                              "key 0x8500\n", "key 0x8600\n", "key 0x2166\n"})

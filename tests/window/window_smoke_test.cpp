@@ -8,9 +8,11 @@ namespace {
 using namespace wt;
 
 TEST_F(WindowTest, ShowsTheScreenTakesKeysAndClosesThroughTheFarewell) {
-    // What the window must show, from the headless runner.
+    // What the window must show, from the headless runner with the
+    // window's default keys (the instructions page shows them).
     vt::ScratchDir reference;
-    const auto made = vt::run_headless(reference, "wait\nscreenshot title.png\nkey i\nwait\nscreenshot page.png\n");
+    const auto made = vt::run_headless(reference, "wait\nscreenshot title.png\nkey i\nwait\nscreenshot page.png\n",
+                                       {"--keys", "arrows"});
     ASSERT_EQ(made.status, 0) << made.err;
     const vt::Picture title = vt::read_png(reference.file("title.png"));
     const vt::Picture page = vt::read_png(reference.file("page.png"));

@@ -19,12 +19,29 @@
   const palette = new Uint32Array(16);
 
   // The address: ?seed=N seeds the generator as --seed does, ?script=TEXT
-  // runs a runner script (the headless runner's format) instead of the keyboard.
+  // runs a runner script (the headless runner's format) instead of the
+  // keyboard, ?keys=standard plays with the standard keys (as --keys).
   const address = new URLSearchParams(location.search);
   const scriptText = address.get('script');
   const args = [];
   if (address.has('seed')) args.push('--seed', address.get('seed'));
   if (scriptText !== null) args.push('--script', '/page-script.txt');
+  if (address.has('keys')) args.push('--keys', address.get('keys'));
+
+  // The help table shows the keys in use: the arrows layout unless the
+  // address asks for the standard one (a script keeps the standard keys).
+  const LAYOUTS = {
+    arrows: [['z', 'Left arrow'], ['x', 'Right arrow'], ['d', 'Down arrow'], ['f', 'Up arrow']],
+    standard: [['left Ctrl', 'right Alt'], ['left Alt', 'right Ctrl'], ['d', 'F11'], ['f', 'F12']],
+  };
+  const layoutName = (address.get('keys') || (scriptText !== null ? 'standard' : 'arrows')).toLowerCase();
+  const layout = LAYOUTS[layoutName] || LAYOUTS.arrows;
+  document.querySelectorAll('#keys tr[data-row]').forEach(row => {
+    const [left, right] = layout[Number(row.dataset.row)];
+    row.cells[1].firstChild.textContent = left;
+    row.cells[2].firstChild.textContent = right;
+  });
+  document.getElementById('chords').hidden = layoutName !== 'standard';
 
   // ---- the screen -------------------------------------------------------
 

@@ -215,9 +215,17 @@ try {
     assert.equal((await state(page)).round_over, 0);
   });
 
-  // Each rotation key is held until its ship has turned, then let go.
+  await step('the help table shows the default keys, which hold no Ctrl or Alt', async () => {
+    const help = await page.textContent('#keys');
+    for (const label of ['z', 'x', 'Left arrow', 'Right arrow', 'Down arrow', 'Up arrow'])
+      assert.ok(help.includes(label), `${label} in ${help}`);
+    assert.ok(!/Ctrl|Alt/.test(help), help);
+  });
+
+  // Each rotation key of the default layout is held until its ship has
+  // turned, then let go.
   const rotations = [
-    ['ControlRight', 2, +1], ['AltRight', 2, -1], ['ControlLeft', 1, -1], ['AltLeft', 1, +1],
+    ['ArrowRight', 2, +1], ['ArrowLeft', 2, -1], ['KeyZ', 1, -1], ['KeyX', 1, +1],
   ];
   for (const [key, player, sense] of rotations) {
     await step(`held ${key} turns player ${player} ${sense > 0 ? 'right' : 'left'}`, async () => {
@@ -239,8 +247,8 @@ try {
     });
   }
 
-  const taps = [['KeyD', 1, 'fires', 'ammo_left'], ['F11', 2, 'fires', 'ammo_left'],
-    ['KeyF', 1, 'thrusts', 'fuel_left'], ['F12', 2, 'thrusts', 'fuel_left']];
+  const taps = [['KeyD', 1, 'fires', 'ammo_left'], ['ArrowDown', 2, 'fires', 'ammo_left'],
+    ['KeyF', 1, 'thrusts', 'fuel_left'], ['ArrowUp', 2, 'thrusts', 'fuel_left']];
   for (const [key, player, what, gauge] of taps) {
     await step(`${key} ${what}: player ${player}'s ${gauge} goes down`, async () => {
       const before = (await state(page)).players.map(p => p[gauge]);
@@ -261,6 +269,24 @@ try {
   });
 
   await step('no script errors on the page', async () => assert.deepEqual(errors, []));
+
+  await step('?keys=standard plays with the standard keys', async () => {
+    const standard = await browser.newPage({ viewport: { width: 700, height: 620 } });
+    await standard.goto(`${url}?seed=${SEED}&keys=standard`);
+    await standard.waitForFunction(() => velmoran.waiting, null, { timeout: 20_000 });
+    assert.match(await standard.textContent('#keys'), /right Alt/);
+    assert.ok(await standard.isVisible('#chords'), "the browser's Ctrl chords are named");
+    await standard.keyboard.press('KeyP');
+    await standard.waitForFunction(() => velmoran.state().frame > 2, null, { timeout: 10_000 });
+    const before = (await state(standard)).players;
+    await standard.keyboard.down('ControlLeft');
+    await standard.keyboard.press('F11');
+    await standard.waitForFunction(([dir, ammo]) => velmoran.state().players[0].dir !== dir &&
+      velmoran.state().players[1].ammo_left < ammo, [before[0].dir, before[1].ammo_left],
+      { polling: 'raf', timeout: 5_000 });
+    await standard.keyboard.up('ControlLeft');
+    await standard.close();
+  });
 
   await step('a scripted run equals the headless runner, state and pixels', async () => {
     const scripted = await browser.newPage({ viewport: { width: 700, height: 620 } });

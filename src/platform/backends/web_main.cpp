@@ -1,6 +1,6 @@
 // velmoran in a browser page: the page passes the options of its address
-// as a command line (--seed N, --script FILE) and shows the farewell, or
-// what went wrong, when the game ends.
+// as a command line (--seed N, --script FILE, --keys LAYOUT) and shows the
+// farewell, or what went wrong, when the game ends.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "platform/backends/headless_script.h"
 #include "platform/backends/script_player.h"
 #include "platform/backends/web_backend.h"
+#include "platform/key_layout.h"
 #include "screens/startup.h"
 
 EM_JS(void, web_game_over, (int status), { Module.velmoranPage.gameOver(status); });
@@ -31,6 +32,7 @@ namespace {
 struct Options {
     vm::StartOptions start;
     std::string script;
+    std::string keys;
 };
 
 // The page builds the command line itself, so a bad one is the page's
@@ -42,6 +44,8 @@ bool parse_options(int argc, char** argv, Options& options) {
         const char* value = argv[++i];
         if (a == "--script") {
             options.script = value;
+        } else if (a == "--keys" && vm::built_in_layout(value)) {
+            options.keys = value;
         } else if (a == "--seed") {
             char* end = nullptr;
             const unsigned long long v = std::strtoull(value, &end, 10);
@@ -60,6 +64,12 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "velmoran: the page's address has a bad seed or option\n");
         return 2;
     }
+
+    // As in the window: the keys no browser or desktop chord can take,
+    // unless the address asks for others; a script, like the headless
+    // runner, keeps the standard keys' screens.
+    const char* fallback = options.script.empty() ? vm::kDefaultLayoutName : "standard";
+    vm::set_key_layout(*vm::built_in_layout(options.keys.empty() ? fallback : options.keys));
 
     std::unique_ptr<vm::ScriptPlayer> script;
     if (!options.script.empty()) {
