@@ -9,6 +9,8 @@
 
 #include "arena/state_json.h"
 #include "cli/command_line.h"
+#include "net/sync_test.h"
+#include "online_play.h"
 #include "platform/backend.h"
 #include "platform/input_source.h"
 #include "platform/backends/headless_backend.h"
@@ -180,5 +182,15 @@ int main(int argc, char** argv) {
     if (!args.start.seed) args.start.seed = vm::script_seed(commands);
     vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
     vm::HeadlessBackend runner;
+    if (args.sync_test) {
+        vm::SyncTest test(args.sync_test);
+        vm::use_sync_test(&test);
+        const int status = play(runner, args, &script);
+        vm::use_sync_test(nullptr);
+        if (status == 0)
+            std::fprintf(stderr, "velmoran: sync test passed: %lld frames, %lld run again from %d frames back\n",
+                         test.frames_checked(), test.frames_rerun(), args.sync_test);
+        return status;
+    }
     return play(runner, args, &script);
 }

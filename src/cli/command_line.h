@@ -23,6 +23,7 @@ struct CommandLine {
     std::string config;  // a settings file to read, or empty
     bool write_config = false;
     std::string write_config_path;
+    int sync_test = 0;   // frames to roll back every frame, 0: none
     WindowOptions window;
     StartOptions start;
 };

@@ -58,6 +58,12 @@ const OptionRow kRows[] = {
      [](CommandLine& l, const std::string&) { return l.headless = true, std::string(); }},
     {"--script", V::Required, "FILE", "the runner script for --headless",
      [](CommandLine& l, const std::string& v) { return l.script = v, std::string(); }},
+    {"--sync-test", V::Required, "N", "headless: every frame, restore N frames back and check they run the same",
+     [](CommandLine& l, const std::string& v) {
+         std::uint32_t n = 0;
+         if (!whole_number(v, n).empty() || n < 1 || n > 60) return std::string("is not a number of frames from 1 to 60");
+         return l.sync_test = static_cast<int>(n), std::string();
+     }},
 };
 
 }  // namespace
@@ -68,6 +74,7 @@ std::string check_combination(const CommandLine& l) {
     if (l.headless && l.script.empty()) return "--headless needs --script FILE";
     if (!l.headless && !l.script.empty()) return "--script runs only with --headless (--replay plays a script in the window)";
     if (l.headless && !l.replay.empty()) return "--replay plays in the window; headless, give the recording to --script";
+    if (l.sync_test && !l.headless) return "--sync-test runs only with --headless --script FILE";
     return "";
 }
 

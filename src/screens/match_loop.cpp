@@ -32,6 +32,7 @@ void run_rounds() {
         // game_speed has no effect on play; it is only kept up to date.
         set_font("h28w16");  // the clock draws in it
         const int16 scores_before = score_total();
+        runner->round_begins();
         while (!round_over) {
             const FrameEffects effects = runner->run_frame(input_source().next_frame());
             for (int i = 0; i < effects.bells; ++i) ring_bell();

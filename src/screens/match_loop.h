@@ -12,6 +12,8 @@ namespace vm {
 class FrameRunner {
 public:
     virtual ~FrameRunner() = default;
+    // A round's frames begin (its state was made outside play).
+    virtual void round_begins() {}
     // Runs the next frame live and returns its effects.
     virtual FrameEffects run_frame(const FrameInput& input) { return play_frame(input); }
 };
