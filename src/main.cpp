@@ -9,6 +9,7 @@
 
 #include "arena/state_json.h"
 #include "cli/command_line.h"
+#include "cli/script_file.h"
 #include "net/sync_test.h"
 #include "online_play.h"
 #include "platform/backend.h"
@@ -95,19 +96,12 @@ void apply_settings(vm::CommandLine& args) {
 
 // Reads and checks a runner script; exits with status 2 when it is bad.
 std::vector<vm::ScriptCommand> load_script(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "velmoran: cannot read script %s\n", path.c_str());
+    std::vector<vm::ScriptCommand> commands;
+    if (const std::string error = vm::load_script_file(path, commands); !error.empty()) {
+        std::fprintf(stderr, "velmoran: %s\n", error.c_str());
         std::exit(2);
     }
-    std::stringstream source;
-    source << in.rdbuf();
-    vm::ParsedScript script = vm::parse_script(source.str());
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), script.error.c_str());
-        std::exit(2);
-    }
-    return std::move(script.commands);
+    return commands;
 }
 
 // The window, or exit status 1 with one line when its module cannot be loaded.

@@ -25,7 +25,7 @@
   const scriptText = address.get('script');
   const args = [];
   if (address.has('seed')) args.push('--seed', address.get('seed'));
-  if (scriptText !== null) args.push('--script', '/page-script.txt');
+  if (scriptText !== null) args.push('--replay', '/page-script.txt');
   if (address.has('keys')) args.push('--keys', address.get('keys'));
 
   // The help table shows the keys in use: the arrows layout unless the
