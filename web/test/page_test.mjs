@@ -317,7 +317,7 @@ try {
     await bad.goto(`${url}?script=${encodeURIComponent('key p\nframes two\n')}`);
     await bad.waitForFunction(() => velmoran.ended, null, { timeout: 20_000 });
     assert.equal(await bad.evaluate(() => velmoran.status), 2);
-    assert.match(await bad.evaluate(() => document.getElementById('console-text').textContent), /script:2:/);
+    assert.match(await bad.evaluate(() => document.getElementById('console-text').textContent), /page-script\.txt:2:/);
   });
 } finally {
   await browser.close();
