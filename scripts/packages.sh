@@ -1,7 +1,7 @@
 # The Debian packages the game builds from (sourced by ./play and ./test).
 PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev
+  libsdl2-dev libfreetype-dev libpng-dev libenet-dev
   xfonts-terminus-dos hershey-fonts-data fonts-dejavu-core xfonts-base
 )
 # And what the tests, the window test and the fuzzer need besides (evilwm

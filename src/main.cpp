@@ -129,6 +129,15 @@ int play(vm::Backend& backend, const vm::CommandLine& args, vm::ScriptPlayer* sc
     vm::set_backend(nullptr);
     vm::set_input_source(nullptr);
 
+    if (!args.end_state.empty()) {
+        std::ofstream out(args.end_state);
+        out << vm::match_state_json() << "\n";
+        if (!out) {
+            std::fprintf(stderr, "velmoran: cannot write %s\n", args.end_state.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+
     if (recorder) {
         std::ofstream out(args.record);
         out << recorder->script(vm::seed_used());
@@ -167,8 +176,10 @@ int main(int argc, char** argv) {
         auto window = open_window(args.window);
         return play(*window, args, &script);
     }
+    const bool online = args.hosting || !args.join_address.empty();
     if (!args.headless) {
         auto window = open_window(args.window);
+        if (online) return vm::play_online(*window, args, *window->players_input(), nullptr);
         return play(*window, args);
     }
 
@@ -176,6 +187,7 @@ int main(int argc, char** argv) {
     if (!args.start.seed) args.start.seed = vm::script_seed(commands);
     vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
     vm::HeadlessBackend runner;
+    if (online) return vm::play_online(runner, args, script, &script);
     if (args.sync_test) {
         vm::SyncTest test(args.sync_test);
         vm::use_sync_test(&test);

@@ -1,7 +1,20 @@
 #include "online_play.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "arena/state_json.h"
+#include "net/handshake.h"
+#include "net/session.h"
 #include "net/sync_test.h"
+#include "platform/backend.h"
+#include "platform/backends/script_player.h"
+#include "platform/errors.h"
+#include "platform/input_source.h"
 #include "screens/match_loop.h"
+#include "screens/startup.h"
 
 namespace vm {
 
@@ -16,11 +29,103 @@ public:
 
 SyncTestRunner sync_test_runner;
 
+class OnlineRunner : public FrameRunner {
+public:
+    explicit OnlineRunner(net::Session& session) : session_(session) {}
+    void round_begins() override { session_.round_begins(); }
+    FrameEffects run_frame(const FrameInput&) override { return session_.run_frame(); }
+
+private:
+    net::Session& session_;
+};
+
+// A headless host gives up after this long without a joiner; a window
+// host waits until it is stopped.
+constexpr int kHeadlessHostWaitMs = 20000;
+constexpr int kJoinTimeoutMs = 5000;
+
+// Connects and agrees on the terms; returns "" or why not.
+std::string connect(net::Transport& link, const CommandLine& args, net::MatchTerms& terms) {
+    net::Address address;
+    if (args.hosting) {
+        net::parse_address(args.host_address, true, address);
+        if (std::string error = link.listen(address); !error.empty()) return error;
+        std::fprintf(stderr, "velmoran: hosting a match on UDP port %u; waiting for the other player\n",
+                     static_cast<unsigned>(address.port));
+        return net::await_joiner(
+            link, terms, args.headless ? kHeadlessHostWaitMs : 0,
+            [](const std::string& why) { std::fprintf(stderr, "velmoran: a joiner was refused: %s\n", why.c_str()); },
+            [] {});
+    }
+    net::parse_address(args.join_address, false, address);
+    if (std::string error = link.connect(address, kJoinTimeoutMs); !error.empty()) return error;
+    return net::greet_host(link, kJoinTimeoutMs, terms);
+}
+
+void write_text(const std::string& path, const std::string& text, int& status) {
+    std::ofstream out(path);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "velmoran: cannot write %s\n", path.c_str());
+        if (status == 0) status = 1;
+    }
+}
+
 }  // namespace
 
 void use_sync_test(SyncTest* test) {
     sync_test_runner.test = test;
     set_frame_runner(test ? &sync_test_runner : nullptr);
+}
+
+int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptPlayer* script) {
+    net::Transport link;
+    net::MatchTerms terms;
+    terms.seed = args.start.seed ? *args.start.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF);
+    terms.input_delay = args.input_delay ? args.input_delay : net::kDefaultInputDelay;
+    if (const std::string error = connect(link, args, terms); !error.empty()) {
+        std::fprintf(stderr, "velmoran: %s %s\n", args.hosting ? "cannot host:" : "cannot join:", error.c_str());
+        return kExitConnection;
+    }
+    args.start.seed = terms.seed;
+    std::fprintf(stderr, "velmoran: %s; seed %u, input delay %d\n",
+                 args.hosting ? "the other player joined" : "joined the match", terms.seed, terms.input_delay);
+
+    const auto began = std::chrono::steady_clock::now();
+    net::Session session(link, local,
+                         {.hosting = args.hosting, .input_delay = terms.input_delay, .window = !args.headless},
+                         terms.seed);
+    OnlineRunner runner(session);
+    set_frame_runner(&runner);
+    set_backend(&backend);
+    set_input_source(&session);
+    if (script) script->start();
+
+    int status = play_until_the_end(args.start);
+    if (status != kExitStatesDiffer) session.leave();
+    set_backend(nullptr);
+    set_input_source(nullptr);
+    set_frame_runner(nullptr);
+
+    if (!args.end_state.empty()) write_text(args.end_state, match_state_json() + "\n", status);
+    std::string record = args.record;
+    if (record.empty() && status == kExitStatesDiffer)
+        record = args.hosting ? "velmoran-differ-host.txt" : "velmoran-differ-join.txt";
+    if (!record.empty()) {
+        write_text(record, session.recording(), status);
+        if (status == kExitStatesDiffer)
+            std::fprintf(stderr, "velmoran: both players' input is in %s\n", record.c_str());
+    }
+
+    const net::SessionStats& s = session.stats();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(stderr,
+                 "velmoran: online: %lld frames, %lld rollbacks (%lld frames run again, at most %lld at once), "
+                 "%lld waits (%.0f ms); sent %llu bytes (%.0f B/s), received %llu bytes (%.0f B/s) in %.1f s\n",
+                 s.frames, s.rollbacks, s.frames_rerun, s.longest_rollback, s.waits, s.waited_ms,
+                 static_cast<unsigned long long>(link.bytes_sent()), link.bytes_sent() / seconds,
+                 static_cast<unsigned long long>(link.bytes_received()), link.bytes_received() / seconds, seconds);
+    return status;
 }
 
 }  // namespace vm

@@ -24,6 +24,12 @@ struct CommandLine {
     bool write_config = false;
     std::string write_config_path;
     int sync_test = 0;   // frames to roll back every frame, 0: none
+    std::string end_state;  // the state JSON written when the program ends
+    // Online play: --host [[ADDRESS:]PORT] or --join HOST[:PORT].
+    bool hosting = false;
+    std::string host_address;
+    std::string join_address;
+    int input_delay = 0;  // 0: the default
     WindowOptions window;
     StartOptions start;
 };

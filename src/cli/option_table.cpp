@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/command_line.h"
+#include "net/transport.h"
 #include "platform/key_layout.h"
 
 namespace vm {
@@ -58,6 +59,27 @@ const OptionRow kRows[] = {
      [](CommandLine& l, const std::string&) { return l.headless = true, std::string(); }},
     {"--script", V::Required, "FILE", "the runner script for --headless",
      [](CommandLine& l, const std::string& v) { return l.script = v, std::string(); }},
+    {"--host", V::Optional, "PORT", "host an online match on UDP PORT (7311) and wait for the other player",
+     [](CommandLine& l, const std::string& v) {
+         l.hosting = true;
+         net::Address address;
+         if (std::string wrong = net::parse_address(v, true, address); !wrong.empty()) return wrong;
+         return l.host_address = v, std::string();
+     }},
+    {"--join", V::Required, "HOST[:PORT]", "join the online match hosted at HOST (port 7311 unless given)",
+     [](CommandLine& l, const std::string& v) {
+         net::Address address;
+         if (std::string wrong = net::parse_address(v, false, address); !wrong.empty()) return wrong;
+         return l.join_address = v, std::string();
+     }},
+    {"--input-delay", V::Required, "N", "hosting: frames each player's input waits before it runs (1 to 8; 2)",
+     [](CommandLine& l, const std::string& v) {
+         std::uint32_t n = 0;
+         if (!whole_number(v, n).empty() || n < 1 || n > 8) return std::string("is not a number of frames from 1 to 8");
+         return l.input_delay = static_cast<int>(n), std::string();
+     }},
+    {"--end-state", V::Required, "FILE", "write the game state as JSON to FILE when the program ends",
+     [](CommandLine& l, const std::string& v) { return l.end_state = v, std::string(); }},
     {"--sync-test", V::Required, "N", "headless: every frame, restore N frames back and check they run the same",
      [](CommandLine& l, const std::string& v) {
          std::uint32_t n = 0;
@@ -75,6 +97,11 @@ std::string check_combination(const CommandLine& l) {
     if (!l.headless && !l.script.empty()) return "--script runs only with --headless (--replay plays a script in the window)";
     if (l.headless && !l.replay.empty()) return "--replay plays in the window; headless, give the recording to --script";
     if (l.sync_test && !l.headless) return "--sync-test runs only with --headless --script FILE";
+    const bool online = l.hosting || !l.join_address.empty();
+    if (l.hosting && !l.join_address.empty()) return "--host and --join exclude each other";
+    if (online && l.sync_test) return "--sync-test runs alone, not online";
+    if (online && !l.replay.empty()) return "--replay plays alone, not online";
+    if (l.input_delay && !l.hosting) return "--input-delay is for the host, which chooses it for both machines";
     return "";
 }
 

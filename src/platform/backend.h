@@ -28,6 +28,11 @@ public:
     // the backend reads any; it feeds them to the game only while it is
     // the source in use (platform/input_source.h).
     virtual InputSource* players_input() { return nullptr; }
+    // Online play waits for the other machine: take the window's events
+    // now (closing it ends the game), without waiting.
+    virtual void keep_responsive() {}
+    // A short line about the connection, shown in the window's title.
+    virtual void show_status(const char* /*text*/) {}
 };
 
 void set_backend(Backend* backend);  // the backend is owned by the caller

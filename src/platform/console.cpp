@@ -64,8 +64,16 @@ std::string read_console_line() {
     }
 }
 
-void push_console_line(const std::string& text) { pending_lines.push_back(text); }
+void push_console_line(const std::string& text) {
+    pending_lines.push_back(text);
+    if (InputObserver* observer = input_observer()) observer->line_entered(text);
+}
+
+void discard_newest_console_line() {
+    if (!pending_lines.empty()) pending_lines.pop_back();
+}
 
 bool console_line_pending() { return !pending_lines.empty(); }
+
 
 }  // namespace vm

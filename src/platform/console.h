@@ -16,5 +16,7 @@ std::string read_console_line();
 // For backends: a whole line typed at once (a script's `line`).
 void push_console_line(const std::string& text);
 bool console_line_pending();
+// Online play: a line the joiner typed decides nothing.
+void discard_newest_console_line();
 
 }  // namespace vm

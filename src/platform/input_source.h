@@ -23,6 +23,9 @@ public:
     // true once something may have arrived; false when nothing ever will,
     // which ends the program as a closed window does. Never spins.
     virtual bool supply_input() = 0;
+    // Whether this source is `other` or reads it (online play wraps the
+    // window's devices; the window feeds them only while they are read).
+    virtual bool uses(const InputSource& other) const { return &other == this; }
 };
 
 // The keystrokes typed since the previous frame (as many as a frame's

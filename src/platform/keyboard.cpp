@@ -51,6 +51,7 @@ std::uint16_t read_key() {
 }
 
 void set_input_observer(InputObserver* o) { observer = o; }
+InputObserver* input_observer() { return observer; }
 
 void push_key(std::uint16_t code) {
     if (!append(typed, code)) return;

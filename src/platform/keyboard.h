@@ -8,6 +8,7 @@
 // the buffer itself changes only through the game and can be saved and
 // restored with the rest of its state.
 #include <cstdint>
+#include <string>
 
 namespace vm {
 
@@ -42,8 +43,11 @@ public:
     virtual ~InputObserver() = default;
     virtual void key_entered(std::uint16_t code) = 0;
     virtual void shift_changed(unsigned state) = 0;
+    // A whole line typed at the console input (a script's `line`).
+    virtual void line_entered(const std::string& /*text*/) {}
 };
 void set_input_observer(InputObserver* observer);
+InputObserver* input_observer();
 
 // For backends and input sources: a keystroke is typed (dropped when
 // kKeyBufferSize are already waiting to be taken), and the shift-state

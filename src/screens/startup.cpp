@@ -74,6 +74,10 @@ int play_until_the_end(const StartOptions& options) {
         run_game(options);
     } catch (const QuitRequested&) {
         say_farewell();
+    } catch (const SessionEnded& ended) {
+        say_farewell();
+        std::fprintf(stderr, "velmoran: %s\n", ended.message.c_str());
+        return ended.status;
     } catch (const FatalError& error) {
         set_video_mode(-1);
         std::fprintf(stderr, "velmoran: %s\n", error.what());

@@ -25,6 +25,8 @@ public:
     void exhaust_wait(int rounds) override { inner_.exhaust_wait(rounds); }
     void beep() override { inner_.beep(); }
     InputSource* players_input() override { return inner_.players_input(); }
+    void keep_responsive() override { inner_.keep_responsive(); }
+    void show_status(const char* text) override { inner_.show_status(text); }
 
     void key_entered(std::uint16_t code) override;
     void shift_changed(unsigned state) override;

@@ -171,6 +171,17 @@ public:
 
     InputSource* players_input() override { return &devices_; }
 
+    void keep_responsive() override {
+        read_events();
+        if (redraw_) show("menu");
+    }
+
+    void show_status(const char* text) override {
+        title_ = "velmoran";
+        if (text && *text) title_ += std::string(" - ") + text;
+        screen_.set_title(title_.c_str());
+    }
+
     void exhaust_wait(int rounds) override {
         if (rounds <= 0) return;
         show("exhaust");
@@ -201,6 +212,8 @@ private:
         SdlBackend& window_;
     };
 
+    std::string title_;
+
     struct Pad {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
@@ -222,7 +235,7 @@ private:
         next_deadline_ += kFramePeriod;
     }
 
-    bool reading_devices() const { return &input_source() == &devices_; }
+    bool reading_devices() const { return input_source().uses(devices_); }
 
     // Sleeps until an event comes or `until`, then takes every event.
     void wait_events_until(Clock::time_point until) {

@@ -30,6 +30,9 @@ public:
     // The window's contents are gone (exposed, resized): send everything next.
     void invalidate() { lost_ = true; }
     void toggle_fullscreen();
+    void set_title(const char* text) {
+        if (window_) SDL_SetWindowTitle(window_, text);
+    }
     bool fullscreen() const;
     // "surface" or "texture (RENDERER)", for the frame log's first line.
     const char* path() const { return path_; }

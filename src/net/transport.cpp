@@ -1,0 +1,186 @@
+#include "net/transport.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace vm::net {
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr enet_uint8 kInputChannel = 0, kReliableChannel = 1;
+// ENet gives up on a peer that acknowledges nothing for this long.
+constexpr enet_uint32 kPeerTimeoutMs = 4000;
+
+struct EnetLibrary {
+    bool ok = enet_initialize() == 0;
+    ~EnetLibrary() {
+        if (ok) enet_deinitialize();
+    }
+};
+
+bool library_ready() {
+    static EnetLibrary library;
+    return library.ok;
+}
+
+bool whole_port(const std::string& text, std::uint16_t& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+    if (v == 0 || v > 65535) return false;
+    port = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string parse_address(const std::string& text, bool port_only_ok, Address& out) {
+    out = Address{};
+    if (text.empty()) return port_only_ok ? "" : "is not an address: HOST or HOST:PORT";
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        if (port_only_ok && text.find_first_not_of("0123456789") == std::string::npos)
+            return whole_port(text, out.port) ? "" : "is not a port from 1 to 65535";
+        out.host = text;
+    } else {
+        out.host = text.substr(0, colon);
+        if (!whole_port(text.substr(colon + 1), out.port)) return "has no port from 1 to 65535 after the colon";
+        if (out.host.empty() && !port_only_ok) return "is not an address: HOST or HOST:PORT";
+    }
+    if (out.host.size() > 253 || out.host.find_first_of(" \t\r\n") != std::string::npos)
+        return "is not an address: HOST or HOST:PORT";
+    return "";
+}
+
+Transport::Transport() = default;
+
+Transport::~Transport() {
+    if (peer_) enet_peer_reset(peer_);
+    if (host_) enet_host_destroy(host_);
+}
+
+std::string Transport::listen(const Address& at) {
+    if (!library_ready()) return "the network library cannot start";
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    if (!at.host.empty() && enet_address_set_host(&address, at.host.c_str()) != 0)
+        return "cannot find the address " + at.host;
+    address.port = at.port;
+    // Two peer slots: the opponent, and one to turn anybody else away.
+    host_ = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (!host_) return "cannot use UDP port " + std::to_string(at.port) + " (is it in use?)";
+    host_->checksum = enet_crc32;
+    return "";
+}
+
+std::string Transport::connect(const Address& to, int timeout_ms) {
+    if (!library_ready()) return "the network library cannot start";
+    host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    if (!host_) return "cannot open a UDP socket";
+    host_->checksum = enet_crc32;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, to.host.c_str()) != 0) return "cannot find the address " + to.host;
+    address.port = to.port;
+    ENetPeer* peer = enet_host_connect(host_, &address, kChannels, 0);
+    if (!peer) return "cannot start a connection";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    ENetEvent event;
+    while (std::chrono::steady_clock::now() < end) {
+        const int got = enet_host_service(host_, &event, 20);
+        if (got < 0) break;
+        if (got == 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == peer) {
+            peer_ = peer;
+            enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+            return "";
+        }
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer) break;
+    }
+    enet_peer_reset(peer);
+    return "nobody answers at " + to.host + ":" + std::to_string(to.port);
+}
+
+bool Transport::receive(Message& m, int wait_ms) {
+    if (!host_) return false;
+    ENetEvent event;
+    int wait = wait_ms;
+    for (;;) {
+        const int got = enet_host_service(host_, &event, static_cast<enet_uint32>(wait));
+        wait = 0;
+        if (got <= 0) return false;
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (!peer_) {
+                peer_ = event.peer;
+                lost_ = false;
+                enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+            } else if (event.peer != peer_) {
+                enet_peer_disconnect_now(event.peer, 0);
+            }
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer == peer_) {
+                peer_ = nullptr;
+                lost_ = true;
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const bool ours = event.peer == peer_;
+            const bool good = ours && decode(event.packet->data, event.packet->dataLength, m);
+            enet_packet_destroy(event.packet);
+            if (good) return true;
+            ++dropped_;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Transport::send(const Message& m, bool reliable) {
+    if (!peer_) return;
+    std::uint8_t bytes[kMaxMessage];
+    const std::size_t size = encode(m, bytes);
+    if (size == 0) return;
+    ENetPacket* packet = enet_packet_create(bytes, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return;
+    if (enet_peer_send(peer_, reliable ? kReliableChannel : kInputChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void Transport::flush() {
+    if (host_) enet_host_flush(host_);
+}
+
+void Transport::drop_peer() {
+    if (!peer_) return;
+    enet_host_flush(host_);
+    enet_peer_disconnect_now(peer_, 0);
+    peer_ = nullptr;
+}
+
+void Transport::close(int linger_ms) {
+    if (!host_ || !peer_) return;
+    enet_peer_disconnect_later(peer_, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(linger_ms);
+    ENetEvent event;
+    while (peer_ && std::chrono::steady_clock::now() < end) {
+        const int got = enet_host_service(host_, &event, 10);
+        if (got < 0) break;
+        if (got == 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) peer_ = nullptr;
+    }
+    if (peer_) enet_peer_reset(peer_);
+    peer_ = nullptr;
+}
+
+std::uint64_t Transport::bytes_sent() const { return host_ ? host_->totalSentData : 0; }
+std::uint64_t Transport::bytes_received() const { return host_ ? host_->totalReceivedData : 0; }
+
+std::uint32_t Transport::round_trip_ms() const { return peer_ ? peer_->roundTripTime : 0; }
+
+}  // namespace vm::net

@@ -1,0 +1,70 @@
+#pragma once
+// The link to the other machine: one ENet peer over UDP. Channel 0 carries
+// the inputs, unreliable (each message repeats what is not yet
+// acknowledged), channel 1 everything else, reliable and in order. Every
+// datagram carries ENet's CRC-32, so stray bytes are dropped by ENet; what
+// passes it and is not one well-formed message (net/packet.h), or comes
+// from any peer but ours, is dropped and counted.
+#include <cstdint>
+#include <string>
+
+#include "net/packet.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace vm::net {
+
+inline constexpr std::uint16_t kDefaultPort = 7311;
+
+struct Address {
+    std::string host;  // a name or dotted address; empty: every address (hosting)
+    std::uint16_t port = kDefaultPort;
+};
+// "HOST", "HOST:PORT" or (with `port_only_ok`) "PORT". Returns what is
+// wrong with `text`, or "".
+std::string parse_address(const std::string& text, bool port_only_ok, Address& out);
+
+class Transport {
+public:
+    Transport();
+    ~Transport();
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+    // Hosting: takes the port. Returns "" or why not.
+    std::string listen(const Address& at);
+    // Joining: connects within `timeout_ms`. Returns "" or why not.
+    std::string connect(const Address& to, int timeout_ms);
+
+    // Waits at most `wait_ms` for the next message from our peer; false
+    // when none came. A new peer is taken while we have none (hosting);
+    // any other is sent away.
+    bool receive(Message& m, int wait_ms);
+    void send(const Message& m, bool reliable);
+    // Sends what is queued now rather than at the next receive.
+    void flush();
+
+    bool has_peer() const { return peer_ != nullptr; }
+    // The peer disconnected, or ENet gave up on it; cleared by receive
+    // when a new peer comes.
+    bool peer_lost() const { return lost_; }
+    // Drops the peer at once (a refused joiner), keeping the port.
+    void drop_peer();
+    // A polite goodbye: what is queued goes out, for at most `linger_ms`.
+    void close(int linger_ms);
+
+    std::uint32_t round_trip_ms() const;
+    // Everything sent and received on the wire, ENet's headers included.
+    std::uint64_t bytes_sent() const;
+    std::uint64_t bytes_received() const;
+    std::uint64_t dropped() const { return dropped_; }
+
+private:
+    _ENetHost* host_ = nullptr;
+    _ENetPeer* peer_ = nullptr;
+    bool lost_ = false;
+    std::uint64_t dropped_ = 0;
+};
+
+}  // namespace vm::net

@@ -1,0 +1,280 @@
+// Two machines' worth of the game on 127.0.0.1: a match through a relay
+// that delays, loses, duplicates and reorders datagrams, and one without,
+// end in the same state on both machines and in the headless replay of
+// either recording; a machine that vanishes mid-round, another version, a
+// host that is not there and stray bytes are each met with a clear end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "match_script.h"
+#include "net/handshake.h"
+#include "net/transport.h"
+#include "support/test_support.h"
+#include "udp_relay.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string slurp(const vt::fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game started in `dir` with `args`, its output in NAME.out and NAME.err.
+class Game {
+public:
+    Game(const vt::ScratchDir& dir, const std::string& name, std::vector<std::string> args) : dir_(dir), name_(name) {
+        args.insert(args.begin(), VELMORAN_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = (dir.path / (name + ".out")).string(), err = (dir.path / (name + ".err")).string();
+        const std::string where = dir.path.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(where.c_str()) != 0) _exit(126);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int n = open("/dev/null", O_RDONLY);
+            dup2(o, 1), dup2(e, 2), dup2(n, 0);
+            unsetenv("DISPLAY");
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Game() {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit status, or -1 when it had not ended within `limit` (it is
+    // then stopped).
+    int wait(std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                done_ = true;
+                return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        done_ = true;
+        return -1;
+    }
+    void kill_now() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        done_ = true;
+    }
+    std::string err() const { return slurp(dir_.path / (name_ + ".err")); }
+    std::string out() const { return slurp(dir_.path / (name_ + ".out")); }
+
+private:
+    const vt::ScratchDir& dir_;
+    std::string name_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+};
+
+struct Match {
+    int host_status = -1, join_status = -1;
+    std::string host_err, join_err;
+};
+
+// A match: the host's script answers the menus and flies the left ship,
+// the joiner's flies the right one with the keys of both sides.
+Match play_match(const vt::ScratchDir& dir, const vt::Impairment* impairment, int frames) {
+    dir.write("host.txt", vt::random_match_script({.seed = 11, .frames = frames, .player2 = false}));
+    dir.write("join.txt", vt::random_match_script({.seed = 12, .frames = frames, .player1 = false, .answer_menus = false}));
+    const std::uint16_t port = vt::free_udp_port();
+    std::unique_ptr<vt::UdpRelay> relay;
+    if (impairment) relay = std::make_unique<vt::UdpRelay>(port, *impairment, 3);
+    const std::string to = "127.0.0.1:" + std::to_string(relay ? relay->port() : port);
+
+    Game host(dir, "host", {"--headless", "--script", "host.txt", "--seed", "321", "--host", "127.0.0.1:" + std::to_string(port),
+                            "--record", "host-rec.txt", "--end-state", "host.json"});
+    std::this_thread::sleep_for(300ms);
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", to, "--record", "join-rec.txt",
+                            "--end-state", "join.json"});
+    Match m;
+    m.join_status = join.wait(240s);
+    m.host_status = host.wait(20s);
+    m.host_err = host.err();
+    m.join_err = join.err();
+    return m;
+}
+
+void expect_same_everywhere(const vt::ScratchDir& dir, const Match& m) {
+    ASSERT_EQ(m.host_status, 0) << m.host_err;
+    ASSERT_EQ(m.join_status, 0) << m.join_err;
+    EXPECT_NE(m.join_err.find("the host ended the match"), std::string::npos) << m.join_err;
+    const auto host = vt::read_json(dir.file("host.json"));
+    EXPECT_EQ(host, vt::read_json(dir.file("join.json")));
+    EXPECT_GE(host["frame"].get<long long>(), 1000);
+    const std::string recording = slurp(dir.file("host-rec.txt"));
+    EXPECT_EQ(recording, slurp(dir.file("join-rec.txt")));
+    for (const char* rec : {"host-rec.txt", "join-rec.txt"}) {
+        const auto replay = vt::run_game(dir, {"--headless", "--script", rec, "--end-state", "replay.json"});
+        ASSERT_EQ(replay.status, 0) << replay.err;
+        EXPECT_EQ(vt::read_json(dir.file("replay.json")), host) << rec;
+    }
+}
+
+TEST(Online, ThroughADelayingLosingDuplicatingReorderingRelayBothEndTheSame) {
+    vt::ScratchDir dir;
+    const vt::Impairment bad{.delay_ms = 60, .jitter_ms = 20, .loss = 0.05, .duplication = 0.05};
+    const Match m = play_match(dir, &bad, 5000);
+    expect_same_everywhere(dir, m);
+    // The delay made the machines guess and run frames again.
+    EXPECT_NE(m.host_err.find(" rollbacks"), std::string::npos) << m.host_err;
+    std::cerr << m.host_err << m.join_err;
+}
+
+TEST(Online, UnimpairedWithStrayBytesAtTheHostsPortBothEndTheSame) {
+    vt::ScratchDir dir;
+    std::atomic<bool> stop{false};
+    Match m;
+    {
+        // Random datagrams from a third address, before and during the match.
+        std::thread noise;
+        dir.write("host.txt", vt::random_match_script({.seed = 21, .frames = 3000, .player2 = false}));
+        dir.write("join.txt",
+                  vt::random_match_script({.seed = 22, .frames = 3000, .player1 = false, .answer_menus = false}));
+        const std::uint16_t port = vt::free_udp_port();
+        Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port),
+                                "--record", "host-rec.txt", "--end-state", "host.json"});
+        noise = std::thread([&] {
+            const int fd = vt::bound_udp_socket();
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(port);
+            std::mt19937 random(9);
+            std::uint8_t bytes[1500];
+            while (!stop) {
+                const std::size_t n = random() % sizeof bytes;
+                for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+                sendto(fd, bytes, n, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+                std::this_thread::sleep_for(2ms);
+            }
+            close(fd);
+        });
+        std::this_thread::sleep_for(300ms);
+        Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port),
+                                "--record", "join-rec.txt", "--end-state", "join.json"});
+        m.join_status = join.wait(240s);
+        m.host_status = host.wait(20s);
+        stop = true;
+        noise.join();
+        m.host_err = host.err();
+        m.join_err = join.err();
+    }
+    expect_same_everywhere(dir, m);
+}
+
+TEST(Online, AMachineVanishingMidRoundEndsTheOtherWithAMessage) {
+    vt::ScratchDir dir;
+    dir.write("host.txt", vt::random_match_script({.seed = 31, .frames = 200000, .player2 = false}));
+    dir.write("join.txt", vt::random_match_script({.seed = 32, .frames = 200000, .player1 = false, .answer_menus = false}));
+    const std::uint16_t port = vt::free_udp_port();
+    Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
+    std::this_thread::sleep_for(300ms);
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port)});
+    std::this_thread::sleep_for(2s);
+    join.kill_now();  // as a crash or a pulled cable: no goodbye
+    EXPECT_EQ(host.wait(30s), 3) << host.err();
+    const std::string err = host.err();
+    EXPECT_TRUE(err.find("has sent nothing for") != std::string::npos ||
+                err.find("the other player left") != std::string::npos)
+        << err;
+    EXPECT_NE(host.out().find(vt::kFarewell), std::string::npos) << "ended through the farewell";
+}
+
+TEST(Online, AJoinerOfAnotherVersionIsRefusedWithAMessageOnBothSides) {
+    vt::ScratchDir dir;
+    dir.write("host.txt", "key p\nframes 100\n");
+    const std::uint16_t port = vt::free_udp_port();
+    Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
+    std::this_thread::sleep_for(300ms);
+
+    vm::net::Transport link;
+    ASSERT_EQ(link.connect({"127.0.0.1", port}, 5000), "");
+    vm::net::Message hello;
+    hello.type = vm::net::MessageType::Hello;
+    hello.version = vm::net::kProtocolVersion + 1;
+    hello.rules = vm::net::rules_hash();
+    link.send(hello, true);
+    vm::net::Message answer;
+    bool refused = false;
+    for (int i = 0; i < 250 && !refused; ++i)
+        refused = link.receive(answer, 20) && answer.type == vm::net::MessageType::Refuse;
+    ASSERT_TRUE(refused);
+    EXPECT_NE(std::string(answer.reason).find("another version"), std::string::npos) << answer.reason;
+    for (int i = 0; i < 50 && host.err().find("refused") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_NE(host.err().find("a joiner was refused: this game is another version"), std::string::npos) << host.err();
+}
+
+TEST(Online, AHostOfOtherRulesIsRefusedByTheJoiner) {
+    vt::ScratchDir dir;
+    dir.write("join.txt", "frames 10\n");
+    const std::uint16_t port = vt::free_udp_port();
+    vm::net::Transport fake_host;
+    ASSERT_EQ(fake_host.listen({"127.0.0.1", port}), "");
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port)});
+    vm::net::Message m;
+    bool greeted = false;
+    for (int i = 0; i < 500 && !greeted; ++i) greeted = fake_host.receive(m, 20) && m.type == vm::net::MessageType::Hello;
+    ASSERT_TRUE(greeted);
+    vm::net::Message welcome;
+    welcome.type = vm::net::MessageType::Welcome;
+    welcome.version = vm::net::kProtocolVersion;
+    welcome.rules = vm::net::rules_hash() ^ 1;
+    welcome.input_delay = 2;
+    fake_host.send(welcome, true);
+    for (int i = 0; i < 50; ++i) fake_host.receive(m, 20);
+    EXPECT_EQ(join.wait(20s), 3) << join.err();
+    EXPECT_NE(join.err().find("another version of this game"), std::string::npos) << join.err();
+}
+
+TEST(Online, JoiningNobodyEndsWithAClearError) {
+    vt::ScratchDir dir;
+    dir.write("join.txt", "frames 10\n");
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(vt::free_udp_port())});
+    EXPECT_EQ(join.wait(30s), 3) << join.err();
+    EXPECT_NE(join.err().find("cannot join: nobody answers at 127.0.0.1:"), std::string::npos) << join.err();
+}
+
+TEST(Online, OnlineOptionsThatCannotGoTogetherAreRefused) {
+    vt::ScratchDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--host", "--join", "127.0.0.1"},
+        {"--join", "127.0.0.1", "--input-delay", "2"},
+        {"--host", "--input-delay", "9"},
+        {"--host", "70000"},
+        {"--join", "127.0.0.1:0"},
+        {"--headless", "--script", "x", "--host", "--sync-test", "2"},
+    };
+    for (const auto& args : cases) {
+        const auto run = vt::run_game(dir, args);
+        EXPECT_EQ(run.status, 2) << args[0] << " " << args[1] << ": " << run.err;
+    }
+}
+
+}  // namespace
