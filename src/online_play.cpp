@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -93,7 +94,10 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
 
     const auto began = std::chrono::steady_clock::now();
     net::Session session(link, local,
-                         {.hosting = args.hosting, .input_delay = terms.input_delay, .window = !args.headless},
+                         {.hosting = args.hosting,
+                          .input_delay = terms.input_delay,
+                          .window = !args.headless,
+                          .paced = args.headless && std::getenv("VELMORAN_ONLINE_PACE") != nullptr},
                          terms.seed);
     OnlineRunner runner(session);
     set_frame_runner(&runner);

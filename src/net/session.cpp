@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "arena/match_state.h"
 #include "platform/backend.h"
@@ -307,6 +308,12 @@ void Session::confirm() {
 }
 
 FrameEffects Session::run_frame() {
+    if (options_.paced) {
+        const auto now = Clock::now();
+        if (next_frame_at_ < now - std::chrono::milliseconds(100)) next_frame_at_ = now;
+        std::this_thread::sleep_until(next_frame_at_);
+        next_frame_at_ += std::chrono::nanoseconds(1'000'000'000 / 60);
+    }
     service(0);
     check_peer(false);
     sample_local();

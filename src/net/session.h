@@ -42,6 +42,9 @@ struct SessionOptions {
     // drop the joiner's own keys outside play (a headless joiner's script
     // is not read outside play at all).
     bool window = false;
+    // Headless, run at 60 frames a second as a window does (for measuring:
+    // VELMORAN_ONLINE_PACE); otherwise as fast as the inputs allow.
+    bool paced = false;
 };
 
 struct SessionStats {
@@ -152,7 +155,7 @@ private:
     bool peer_left_ = false;
     std::uint8_t peer_bye_ = 0;
     long long peer_bye_frame_ = 0;
-    Clock::time_point last_heard_, last_sent_, status_shown_, play_began_;
+    Clock::time_point last_heard_, last_sent_, status_shown_, play_began_, next_frame_at_;
     long long rollbacks_at_status_ = 0;
 
     std::string recording_;
