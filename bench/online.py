@@ -94,7 +94,7 @@ def free_port():
 
 
 STATS = re.compile(r"online: (\d+) frames, (\d+) rollbacks \((\d+) frames run again, at most (\d+) at once\), "
-                   r"(\d+) waits \(\d+ ms\); sent (\d+) bytes \((\d+) B/s\), received (\d+) bytes \((\d+) B/s\)")
+                   r"(\d+) waits \(\d+ ms\), \d+ frames held; sent (\d+) bytes \((\d+) B/s\), received (\d+) bytes \((\d+) B/s\)")
 
 
 def one_run(binary, delay, jitter, loss, input_delay, frames):
@@ -139,6 +139,7 @@ def main():
     p.add_argument("--delays", default="1,2")
     p.add_argument("--frames", type=int, default=2400)
     a = p.parse_args()
+    a.binary = os.path.abspath(a.binary)
     print(f"{'link':<22} {'D':>2} {'machine':<7} {'frames':>6} {'sent B/s':>9} {'recv B/s':>9} "
           f"{'rollbacks/s':>11} {'rerun/s':>8} {'longest':>7} {'waits':>6}")
     links = [("direct", 0, 0, 0.0), ("60 +- 20 ms", 60, 20, 0.0), ("60 +- 20 ms, 5% loss", 60, 20, 0.05)]

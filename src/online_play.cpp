@@ -125,8 +125,8 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::fprintf(stderr,
                  "velmoran: online: %lld frames, %lld rollbacks (%lld frames run again, at most %lld at once), "
-                 "%lld waits (%.0f ms); sent %llu bytes (%.0f B/s), received %llu bytes (%.0f B/s) in %.1f s\n",
-                 s.frames, s.rollbacks, s.frames_rerun, s.longest_rollback, s.waits, s.waited_ms,
+                 "%lld waits (%.0f ms), %lld frames held; sent %llu bytes (%.0f B/s), received %llu bytes (%.0f B/s) in %.1f s\n",
+                 s.frames, s.rollbacks, s.frames_rerun, s.longest_rollback, s.waits, s.waited_ms, s.held_frames,
                  static_cast<unsigned long long>(link.bytes_sent()), link.bytes_sent() / seconds,
                  static_cast<unsigned long long>(link.bytes_received()), link.bytes_received() / seconds, seconds);
     return status;

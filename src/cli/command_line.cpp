@@ -102,7 +102,9 @@ std::string help_text() {
     text +=
         "\n"
         "Exit status: 0 after the farewell, 1 when a data file is missing or no display\n"
-        "can be opened, 2 for a bad command line, script or settings file.\n";
+        "can be opened, 2 for a bad command line, script or settings file; online, 3\n"
+        "when no match came about or the other machine is gone, 4 when the two\n"
+        "machines' games differ.\n";
     return text;
 }
 

@@ -314,6 +314,7 @@ FrameEffects Session::run_frame() {
         std::this_thread::sleep_until(next_frame_at_);
         next_frame_at_ += std::chrono::nanoseconds(1'000'000'000 / 60);
     }
+    keep_in_step();
     service(0);
     check_peer(false);
     sample_local();
@@ -348,10 +349,30 @@ FrameEffects Session::run_frame() {
     }
     if (round_over) {
         in_play_ = false;
+        backend().show_status("online: between rounds");
         stats_.play_seconds += std::chrono::duration<double>(Clock::now() - play_began_).count();
     }
     show_status(false);
     return effects;
+}
+
+// Both machines paced at 60 frames a second stay as far apart as they
+// started (the host begins a round first): the one ahead would predict
+// every frame of the delay alone, and wait. Now and then it holds a frame
+// while it is more than a frame ahead of where the other must be by now.
+void Session::keep_in_step() {
+    if (!options_.paced && !options_.window) return;
+    if (frame_ - in_step_checked_ < 20) return;
+    in_step_checked_ = frame_;
+    const double frame_ms = 1000.0 / 60;
+    const double other_now = static_cast<double>(remote_running_) + link_.round_trip_ms() / frame_ms / 2;
+    if (static_cast<double>(frame_) - other_now < 1.5) return;
+    ++stats_.held_frames;
+    const int hold_us = 1'000'000 / 60;
+    if (options_.paced)
+        next_frame_at_ += std::chrono::microseconds(hold_us);
+    else
+        backend().hold_pace(hold_us);
 }
 
 void Session::show_status(bool) {

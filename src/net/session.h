@@ -55,6 +55,7 @@ struct SessionStats {
     long long waits = 0;         // frames that waited for the other machine
     double waited_ms = 0;
     double play_seconds = 0;     // time spent in play
+    long long held_frames = 0;   // frames held back to keep in step
 };
 
 class Session : public InputSource, public InputObserver {
@@ -123,6 +124,7 @@ private:
     void flush_batch();
     void record_batch(const std::vector<MenuItem>& batch);
     void show_status(bool waiting);
+    void keep_in_step();
 
     Transport& link_;
     InputSource& own_source_;
@@ -157,6 +159,7 @@ private:
     long long peer_bye_frame_ = 0;
     Clock::time_point last_heard_, last_sent_, status_shown_, play_began_, next_frame_at_;
     long long rollbacks_at_status_ = 0;
+    long long in_step_checked_ = 0;
 
     std::string recording_;
     std::uint16_t recorded_held_ = 0;

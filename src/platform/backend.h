@@ -31,6 +31,9 @@ public:
     // Online play waits for the other machine: take the window's events
     // now (closing it ends the game), without waiting.
     virtual void keep_responsive() {}
+    // Online play lets the other machine catch up: the next frame of play
+    // is shown this much later than its pace says.
+    virtual void hold_pace(int /*microseconds*/) {}
     // A short line about the connection, shown in the window's title.
     virtual void show_status(const char* /*text*/) {}
 };

@@ -26,6 +26,7 @@ public:
     void beep() override { inner_.beep(); }
     InputSource* players_input() override { return inner_.players_input(); }
     void keep_responsive() override { inner_.keep_responsive(); }
+    void hold_pace(int microseconds) override { inner_.hold_pace(microseconds); }
     void show_status(const char* text) override { inner_.show_status(text); }
 
     void key_entered(std::uint16_t code) override;

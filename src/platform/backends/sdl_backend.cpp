@@ -176,6 +176,8 @@ public:
         if (redraw_) show("menu");
     }
 
+    void hold_pace(int microseconds) override { next_deadline_ += std::chrono::microseconds(microseconds); }
+
     void show_status(const char* text) override {
         title_ = "velmoran";
         if (text && *text) title_ += std::string(" - ") + text;
