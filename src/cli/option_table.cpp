@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "cli/command_line.h"
-#include "net/transport.h"
+#include "net/address.h"
 #include "platform/key_layout.h"
 
 namespace vm {

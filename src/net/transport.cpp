@@ -3,7 +3,6 @@
 #include <enet/enet.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace vm::net {
 
@@ -26,33 +25,7 @@ bool library_ready() {
     return library.ok;
 }
 
-bool whole_port(const std::string& text, std::uint16_t& port) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
-    if (v == 0 || v > 65535) return false;
-    port = static_cast<std::uint16_t>(v);
-    return true;
-}
-
 }  // namespace
-
-std::string parse_address(const std::string& text, bool port_only_ok, Address& out) {
-    out = Address{};
-    if (text.empty()) return port_only_ok ? "" : "is not an address: HOST or HOST:PORT";
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos) {
-        if (port_only_ok && text.find_first_not_of("0123456789") == std::string::npos)
-            return whole_port(text, out.port) ? "" : "is not a port from 1 to 65535";
-        out.host = text;
-    } else {
-        out.host = text.substr(0, colon);
-        if (!whole_port(text.substr(colon + 1), out.port)) return "has no port from 1 to 65535 after the colon";
-        if (out.host.empty() && !port_only_ok) return "is not an address: HOST or HOST:PORT";
-    }
-    if (out.host.size() > 253 || out.host.find_first_of(" \t\r\n") != std::string::npos)
-        return "is not an address: HOST or HOST:PORT";
-    return "";
-}
 
 Transport::Transport() = default;
 

@@ -8,22 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "net/address.h"
 #include "net/packet.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
 namespace vm::net {
-
-inline constexpr std::uint16_t kDefaultPort = 7311;
-
-struct Address {
-    std::string host;  // a name or dotted address; empty: every address (hosting)
-    std::uint16_t port = kDefaultPort;
-};
-// "HOST", "HOST:PORT" or (with `port_only_ok`) "PORT". Returns what is
-// wrong with `text`, or "".
-std::string parse_address(const std::string& text, bool port_only_ok, Address& out);
 
 class Transport {
 public:
