@@ -478,12 +478,16 @@ bool Session::supply_input() {
 
 void Session::leave() {
     if (peer_left_ || !link_.has_peer()) return;
-    flush_batch();
-    // What the other machine still lacks of our input, for at most a second.
-    const auto until = Clock::now() + std::chrono::seconds(1);
-    while (remote_acked_ < local_next_ && Clock::now() < until && !peer_left_) {
-        send_inputs(false);
-        service(5);
+    try {
+        flush_batch();
+        // What the other machine still lacks of our input, for at most a second.
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (remote_acked_ < local_next_ && Clock::now() < until && !peer_left_) {
+            send_inputs(false);
+            service(5);
+        }
+    } catch (const SessionEnded&) {
+        return;  // the program is ending anyway; the goodbye is said
     }
     out_.type = MessageType::Bye;
     out_.bye = in_play_ ? Message::kFromPlay : Message::kFromWait;

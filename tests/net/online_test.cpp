@@ -253,6 +253,52 @@ TEST(Online, AHostOfOtherRulesIsRefusedByTheJoiner) {
     EXPECT_NE(join.err().find("another version of this game"), std::string::npos) << join.err();
 }
 
+TEST(Online, MachinesWhoseGamesDifferBothStopNamingTheFrameAndWriteTheirRecordings) {
+    // The joiner's star picture (the last in ships.dat) differs by one
+    // byte: the screens, part of the state, differ from the first frame on.
+    vt::ScratchDir host_dir, join_dir;
+    const auto ships = join_dir.file("ships.dat");
+    std::string bytes = slurp(ships);
+    ASSERT_GT(bytes.size(), 200u);
+    vt::fs::remove(ships);
+    bytes[bytes.size() - 50] = static_cast<char>(bytes[bytes.size() - 50] ^ 0xFF);
+    join_dir.write("ships.dat", bytes);
+
+    host_dir.write("host.txt", vt::random_match_script({.seed = 41, .frames = 3000, .player2 = false}));
+    join_dir.write("join.txt", vt::random_match_script({.seed = 42, .frames = 3000, .player1 = false, .answer_menus = false}));
+    const std::uint16_t port = vt::free_udp_port();
+    Game host(host_dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
+    std::this_thread::sleep_for(300ms);
+    Game join(join_dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port)});
+    EXPECT_EQ(join.wait(60s), 4) << join.err();
+    EXPECT_EQ(host.wait(20s), 4) << host.err();
+    for (const Game* g : {&host, &join}) {
+        EXPECT_NE(g->err().find("differ after frame 59 of online play"), std::string::npos) << g->err();
+        EXPECT_NE(g->out().find(vt::kFarewell), std::string::npos);
+    }
+    EXPECT_NE(slurp(host_dir.file("velmoran-differ-host.txt")).find("seed "), std::string::npos);
+    EXPECT_NE(slurp(join_dir.file("velmoran-differ-join.txt")).find("seed "), std::string::npos);
+}
+
+TEST(Online, TheJoinersEscEndsTheRoundOnBothMachines) {
+    vt::ScratchDir dir;
+    dir.write("host.txt", "key p\n");  // then nothing: the host waits at the result screen and leaves
+    dir.write("join.txt", "frames 100\nkey esc\n");
+    const std::uint16_t port = vt::free_udp_port();
+    Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port),
+                            "--end-state", "host.json"});
+    std::this_thread::sleep_for(300ms);
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port),
+                            "--end-state", "join.json"});
+    ASSERT_EQ(join.wait(60s), 0) << join.err();
+    ASSERT_EQ(host.wait(20s), 0) << host.err();
+    const auto state = vt::read_json(dir.file("host.json"));
+    EXPECT_EQ(state, vt::read_json(dir.file("join.json")));
+    // Typed after the joiner's 100th frame, run 2 frames later (the input delay).
+    EXPECT_EQ(state["frame"].get<long long>(), 103);
+    EXPECT_EQ(state["round_over"].get<int>(), 1);
+}
+
 TEST(Online, JoiningNobodyEndsWithAClearError) {
     vt::ScratchDir dir;
     dir.write("join.txt", "frames 10\n");
