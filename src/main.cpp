@@ -12,6 +12,7 @@
 #include "cli/script_file.h"
 #include "net/sync_test.h"
 #include "online_play.h"
+#include "pilot/pilot_input.h"
 #include "platform/backend.h"
 #include "platform/input_source.h"
 #include "platform/backends/headless_backend.h"
@@ -92,6 +93,8 @@ void apply_settings(vm::CommandLine& args) {
     args.window.smooth = args.window.smooth || file.smooth.value_or(false);
     args.window.fullscreen = args.window.fullscreen || file.fullscreen.value_or(false);
     args.window.mute = args.window.mute || file.mute.value_or(false);
+    if (!args.cpu) args.cpu = file.cpu;
+    if (!args.cpu_level && file.cpu_level) args.cpu_level = vm::pilot_level_from_name(*file.cpu_level);
 }
 
 // Reads and checks a runner script; exits with status 2 when it is bad.
@@ -122,12 +125,19 @@ int play(vm::Backend& backend, const vm::CommandLine& args, vm::ScriptPlayer* sc
     std::unique_ptr<vm::ScriptRecorder> recorder;
     if (!args.record.empty()) recorder = std::make_unique<vm::ScriptRecorder>(backend);
     vm::set_backend(recorder ? static_cast<vm::Backend*>(recorder.get()) : &backend);
-    vm::set_input_source(script ? script : backend.players_input());
+    vm::InputSource* people = script ? script : backend.players_input();
+    // The computer pilot wraps the people's input for the ships it flies.
+    std::unique_ptr<vm::PilotInput> pilot;
+    if (people && args.cpu.value_or(0) != 0)
+        pilot = std::make_unique<vm::PilotInput>(*people, *args.cpu, args.cpu_level.value_or(vm::PilotLevel::normal),
+                                                 [] { return vm::seed_used().value_or(0); });
+    vm::set_input_source(pilot ? static_cast<vm::InputSource*>(pilot.get()) : people);
     if (script) script->start();
 
     int status = vm::play_until_the_end(args.start);
     vm::set_backend(nullptr);
     vm::set_input_source(nullptr);
+    pilot.reset();
 
     if (!args.end_state.empty()) {
         std::ofstream out(args.end_state);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pilot/pilot.h"
 #include "platform/backends/sdl_backend.h"
 #include "screens/startup.h"
 
@@ -32,6 +33,9 @@ struct CommandLine {
     int input_delay = 0;  // 0: the default
     WindowOptions window;
     StartOptions start;
+    // The computer pilot (--cpu, --cpu-level); unset: the settings file's.
+    std::optional<unsigned> cpu;  // bit 1: ship 1, bit 2: ship 2
+    std::optional<PilotLevel> cpu_level;
 };
 
 enum class OptionValue { None, Required, Optional };

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "net/address.h"
 #include "platform/key_layout.h"
+#include "platform/settings.h"
 
 namespace vm {
 
@@ -55,6 +56,17 @@ const OptionRow kRows[] = {
      [](CommandLine& l, const std::string& v) { return l.record = v, std::string(); }},
     {"--replay", V::Required, "FILE", "replay a recording (any runner script) in the window",
      [](CommandLine& l, const std::string& v) { return l.replay = v, std::string(); }},
+    {"--cpu", V::Required, "1|2|both", "the computer flies ship 1, ship 2 or both (a demo)",
+     [](CommandLine& l, const std::string& v) {
+         l.cpu = computer_ships_from_name(v);
+         if (!l.cpu || *l.cpu == 0) return std::string("is not a ship: --cpu 1|2|both");
+         return std::string();
+     }},
+    {"--cpu-level", V::Required, "LEVEL", "the computer pilot's level: easy, normal (default) or hard",
+     [](CommandLine& l, const std::string& v) {
+         if (!is_cpu_level_name(v)) return std::string("is not a level: --cpu-level easy|normal|hard");
+         return l.cpu_level = pilot_level_from_name(v), std::string();
+     }},
     {"--headless", V::None, "", "run without a window, following --script FILE",
      [](CommandLine& l, const std::string&) { return l.headless = true, std::string(); }},
     {"--script", V::Required, "FILE", "the runner script for --headless",

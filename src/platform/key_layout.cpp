@@ -230,7 +230,8 @@ std::string binding_problem(PhysicalKey key, PlayAction action) {
 
 const char* key_table_rows() {
     static std::string rows;
-    if (current == standard_layout()) return nullptr;
+    const unsigned computer = computer_ships();
+    if (current == standard_layout() && computer == 0) return nullptr;
     // The page's columns: function at 10, left player at 24, right player
     // at 40, method at 57.
     struct Row {
@@ -247,8 +248,9 @@ const char* key_table_rows() {
     rows.clear();
     for (const Row& r : kRows) {
         rows += std::string(10, ' ') + padded(r.function, 14);
-        rows += padded(page_label(current.keys_for(r.left), 16), 16);
-        rows += padded(page_label(current.keys_for(r.right), 17), 17);
+        // A ship the computer flies has no keys of its own.
+        rows += padded(computer & 1 ? "computer" : page_label(current.keys_for(r.left), 16), 16);
+        rows += padded(computer & 2 ? "computer" : page_label(current.keys_for(r.right), 17), 17);
         rows += std::string(r.method) + "\n";
     }
     return rows.c_str();

@@ -85,8 +85,9 @@ PhysicalKey key_from_name(std::string_view name);
 std::string binding_problem(PhysicalKey key, PlayAction action);
 
 // The instructions page's rows for rotate left, rotate right, fire and
-// thrust with the layout in use, or null when it is the standard layout
-// (the page then shows its own rows).
+// thrust with the layout in use ("computer" for a ship the computer pilot
+// flies), or null when it is the standard layout and people fly both
+// ships (the page then shows its own rows).
 const char* key_table_rows();
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/keymap.h"
 
 namespace vm {
 
@@ -12,6 +13,12 @@ KeyBuffer buffer;
 KeyBuffer typed;
 unsigned shift_state = 0;
 InputObserver* observer = nullptr;
+// The computer's ships, their play keys kept from people during play,
+// the shift state the devices last gave and the pilot's rotation bits.
+unsigned computer = 0;
+bool keep_play_keys = false;
+unsigned device_state = 0;
+unsigned pilot_bits = 0;
 
 bool append(KeyBuffer& b, std::uint16_t code) {
     if (b.count >= kKeyBufferSize) return false;
@@ -31,6 +38,28 @@ std::uint16_t pop_front(KeyBuffer& b) {
 void take_all_typed() {
     for (int i = 0; i < typed.count; ++i) append(buffer, typed.codes[i]);
     typed.count = 0;
+}
+
+unsigned computer_side_bits() { return ship_side_bits(computer & 1 ? 1 : 0) | ship_side_bits(computer & 2 ? 2 : 0); }
+
+bool computer_play_key(std::uint16_t code) {
+    if (!keep_play_keys) return false;
+    if ((computer & 1) && (plain_ctrl_or_alt(code, PhysicalKey::D) || plain_ctrl_or_alt(code, PhysicalKey::F)))
+        return true;
+    return (computer & 2) && (plain_ctrl_or_alt(code, PhysicalKey::F11) || plain_ctrl_or_alt(code, PhysicalKey::F12));
+}
+
+void type(std::uint16_t code) {
+    if (!append(typed, code)) return;
+    if (observer) observer->key_entered(code);
+}
+
+void publish_shift_state() {
+    const unsigned side = computer_side_bits();
+    const unsigned state = ((device_state & ~side) | (pilot_bits & side)) & 0xFFFF;
+    if (state == shift_state) return;
+    shift_state = state;
+    if (observer) observer->shift_changed(state);
 }
 }  // namespace
 
@@ -54,21 +83,35 @@ void set_input_observer(InputObserver* o) { observer = o; }
 InputObserver* input_observer() { return observer; }
 
 void push_key(std::uint16_t code) {
-    if (!append(typed, code)) return;
-    if (observer) observer->key_entered(code);
+    if (!computer_play_key(code)) type(code);
 }
 
 void set_shift_state(unsigned state) {
-    state &= 0xFFFF;
-    if (state == shift_state) return;
-    shift_state = state;
-    if (observer) observer->shift_changed(state);
+    device_state = state;
+    publish_shift_state();
 }
 
 void clear_keyboard() {
     buffer = KeyBuffer{};
     typed = KeyBuffer{};
-    shift_state = 0;
+    shift_state = device_state = pilot_bits = 0;
+}
+
+void set_computer_ships(unsigned ships) {
+    computer = ships & 3;
+    publish_shift_state();
+}
+unsigned computer_ships() { return computer; }
+void keep_computer_play_keys(bool on) { keep_play_keys = on; }
+
+void set_pilot_shift_bits(unsigned bits) {
+    pilot_bits = bits;
+    publish_shift_state();
+}
+void push_pilot_key(std::uint16_t code) { type(code); }
+
+unsigned ship_side_bits(int ship) {
+    return ship == 1 ? kLeftCtrl | kLeftAlt : ship == 2 ? kRightCtrl | kRightAlt : 0;
 }
 
 int take_typed_keys(std::uint16_t* into, int most) {

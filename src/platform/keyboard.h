@@ -56,6 +56,21 @@ void push_key(std::uint16_t code);
 void set_shift_state(unsigned state);
 void clear_keyboard();
 
+// Ships a computer pilot flies (bit 1: ship 1, bit 2: ship 2). Their side
+// bits of the shift-state word come from the pilot alone, and while play
+// keys are kept (during play, never in a menu, where d and f are letters)
+// the keystrokes that fire or thrust them are dropped when people type
+// them, before anyone sees them, so a recording holds only what played.
+void set_computer_ships(unsigned ships);
+unsigned computer_ships();
+void keep_computer_play_keys(bool on);
+// The pilot's side: its held rotation bits (only the computer ships' side
+// bits count) and its keystrokes, observed as any typed keystroke.
+void set_pilot_shift_bits(unsigned bits);
+void push_pilot_key(std::uint16_t code);
+// The side bits (kLeftCtrl | kLeftAlt, kRightCtrl | kRightAlt) of a ship.
+unsigned ship_side_bits(int ship);
+
 // For play: the keystrokes typed and not yet taken, oldest first, at most
 // `most`; returns how many were taken.
 int take_typed_keys(std::uint16_t* into, int most);

@@ -62,6 +62,17 @@ std::string read_settings(std::string_view text, SettingsFile& out) {
             out.keys = std::string(value);
             continue;
         }
+        if (name == "cpu") {
+            out.cpu = computer_ships_from_name(value);
+            if (!out.cpu) return at(number, "cpu takes 1, 2, both or none, not '" + std::string(value) + "'");
+            continue;
+        }
+        if (name == "cpu_level") {
+            if (!is_cpu_level_name(value))
+                return at(number, "cpu_level takes easy, normal or hard, not '" + std::string(value) + "'");
+            out.cpu_level = std::string(value);
+            continue;
+        }
         bool was_switch = false;
         for (std::size_t i = 0; i < std::size(switches); ++i) {
             if (name != switch_names[i]) continue;
@@ -94,6 +105,16 @@ std::string read_settings(std::string_view text, SettingsFile& out) {
     }
     return "";
 }
+
+std::optional<unsigned> computer_ships_from_name(std::string_view name) {
+    if (name == "1") return 1u;
+    if (name == "2") return 2u;
+    if (name == "both") return 3u;
+    if (name == "none") return 0u;
+    return std::nullopt;
+}
+
+bool is_cpu_level_name(std::string_view name) { return name == "easy" || name == "normal" || name == "hard"; }
 
 std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile::Binding>& bindings,
                            KeyLayout& out) {
@@ -152,7 +173,13 @@ std::string default_settings_text(std::string_view layout_name) {
         "# still goes to standard output).\n"
         "smooth = no\n"
         "fullscreen = no\n"
-        "mute = no\n";
+        "mute = no\n"
+        "\n"
+        "# The computer pilot: cpu = 1, 2 or both puts it on that ship (both: the\n"
+        "# machine plays itself), none leaves both ships to people; cpu_level is\n"
+        "# easy, normal or hard. --cpu and --cpu-level win over these.\n"
+        "cpu = none\n"
+        "cpu_level = normal\n";
     return text;
 }
 

@@ -20,7 +20,16 @@ struct SettingsFile {
     };
     std::vector<Binding> bindings;
     std::optional<bool> smooth, fullscreen, mute;
+    // The computer pilot: the ships it flies (bit 1: ship 1, bit 2: ship
+    // 2; 0 for none) and its level's name (easy, normal or hard).
+    std::optional<unsigned> cpu;
+    std::optional<std::string> cpu_level;
 };
+
+// "1", "2", "both" or "none" as ships (bit 1: ship 1, bit 2: ship 2).
+std::optional<unsigned> computer_ships_from_name(std::string_view name);
+// The computer pilot's levels a person may choose.
+bool is_cpu_level_name(std::string_view name);
 
 // Reads the file's text into `out`; returns "" or "LINE: what is wrong".
 std::string read_settings(std::string_view text, SettingsFile& out);
