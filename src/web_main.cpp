@@ -1,5 +1,6 @@
 // velmoran in a browser page: the page turns its address into a command
-// line (--seed N, --replay FILE for ?script=, --keys LAYOUT), read by the same table and
+// line (--seed N, --replay FILE for ?script=, --keys LAYOUT, --cpu 1|2|both,
+// --cpu-level LEVEL), read by the same table and
 // script loader as main.cpp's, and shows the farewell, or what went wrong,
 // when the game ends.
 #include <emscripten.h>
@@ -12,9 +13,11 @@
 #include "arena/state_json.h"
 #include "cli/command_line.h"
 #include "cli/script_file.h"
+#include "pilot/pilot_input.h"
 #include "platform/backend.h"
 #include "platform/backends/script_player.h"
 #include "platform/backends/web_backend.h"
+#include "platform/input_source.h"
 #include "platform/key_layout.h"
 #include "screens/startup.h"
 
@@ -33,8 +36,15 @@ namespace {
 // reported rather than ignored.
 bool page_option(const std::string& arg) {
     const std::string name = arg.substr(0, arg.find('='));
-    return name == "--seed" || name == "--replay" || name == "--keys";
+    return name == "--seed" || name == "--replay" || name == "--keys" || name == "--cpu" || name == "--cpu-level";
 }
+
+// The page's keyboard: the backend types into the keyboard itself, so
+// this source only says, when the game waits, that something may come.
+class PageKeys : public vm::InputSource {
+public:
+    bool supply_input() override { return true; }
+};
 
 int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -69,8 +79,17 @@ int run(int argc, char** argv) {
 
     auto page = vm::make_web_backend(script.get());
     vm::set_backend(page.get());
+    // The computer pilot, if asked for, around the script or the page's keys.
+    PageKeys keys;
+    vm::InputSource* people = script ? static_cast<vm::InputSource*>(script.get()) : &keys;
+    std::unique_ptr<vm::PilotInput> pilot;
+    if (line.cpu.value_or(0) != 0)
+        pilot = std::make_unique<vm::PilotInput>(*people, *line.cpu, line.cpu_level.value_or(vm::PilotLevel::normal),
+                                                 [] { return vm::seed_used().value_or(0); });
+    vm::set_input_source(pilot ? static_cast<vm::InputSource*>(pilot.get()) : people);
     if (script) script->start();
     const int status = vm::play_until_the_end(line.start);
+    vm::set_input_source(nullptr);
     vm::set_backend(nullptr);
     return status;
 }

@@ -14,11 +14,11 @@ namespace vm {
 namespace {
 
 constexpr PilotSkill kSkills[] = {
-    // replan key_gap jitter tolerance fire_gap range star dodge lookahead
-    {1, 3, 0, 0.0f, 0, 0, 0, 0, 0},       // random: none of it is used
-    {7, 7, 1, 8.0f, 14, 45, 60, 0, 0},    // easy
-    {4, 5, 0, 6.5f, 10, 55, 80, 40, 0},   // normal
-    {1, 4, 0, 5.0f, 8, 60, 100, 50, 10},  // hard
+    // replan key_gap jitter tolerances fire_gap range star dodge lookahead
+    {1, 3, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0},       // random: none of it is used
+    {7, 7, 1, 8.0f, 8.0f, 14, 45, 60, 0, 0},    // easy
+    {4, 5, 0, 7.0f, 6.0f, 10, 55, 80, 40, 0},   // normal
+    {1, 4, 0, 8.5f, 4.5f, 8, 60, 100, 50, 10},  // hard
 };
 
 constexpr const char* kNames[] = {"random", "easy", "normal", "hard"};
@@ -184,6 +184,13 @@ Aim aim_along(const Body& me, const Body& target, int h) {
     return aim;
 }
 
+// How close a shot flying `time` frames must pass: the target can swerve
+// the longer it flies.
+float tolerance(const PilotSkill& skill, float time) {
+    const float k = std::fmin(time / 60.0f, 1.0f);
+    return skill.near_tolerance + (skill.fire_tolerance - skill.near_tolerance) * k;
+}
+
 Choice attack(Pilot& pilot, const Body& me, const Body& target, float& best_miss) {
     const PilotSkill& skill = pilot_skill(pilot.level);
     Choice best;
@@ -198,7 +205,7 @@ Choice attack(Pilot& pilot, const Body& me, const Body& target, float& best_miss
         me_later.p = wrapped(me.p + me.v * static_cast<float>(wait));
         const Aim aim = aim_along(me_later, later, h);
         if (aim.miss > 1e8f) continue;
-        const float cost = std::fmax(aim.miss - skill.fire_tolerance, 0.0f) * 4 + wait * 1.5f + aim.time * 0.2f;
+        const float cost = std::fmax(aim.miss - tolerance(skill, aim.time), 0.0f) * 4 + wait * 1.5f + aim.time * 0.2f;
         best_miss = std::fmin(best_miss, aim.miss);
         if (cost < best_cost) {
             best_cost = cost;
@@ -315,7 +322,7 @@ bool still_worth(Pilot& pilot) {
         const Aim aim = aim_along(body(pilot.ship), body(3 - pilot.ship), heading(mine.dir));
         // The easy pilot trusts its own (jittered) aim more than it should.
         const float slack = pilot.aim_error != 0 ? 6.0f : 0.0f;
-        return aim.miss <= skill.fire_tolerance + slack && aim.time <= skill.fire_range;
+        return aim.miss <= tolerance(skill, aim.time) + slack && aim.time <= skill.fire_range;
     }
     if (pilot.planned_key == 't') {
         if (mine.fuel_left <= 0) return false;

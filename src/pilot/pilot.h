@@ -32,7 +32,8 @@ struct PilotSkill {
     int replan_frames;      // frames between fresh looks at the scene
     int key_gap;            // least frames between two keystrokes
     int aim_jitter;         // heading error drawn at each look, 0..n steps either way
-    float fire_tolerance;   // pixels the predicted miss may be
+    float near_tolerance;   // pixels the predicted miss may be, for a shot
+    float fire_tolerance;   // arriving at once, and for one flying 60 frames
     int fire_gap;           // least frames between two shots
     int fire_range;         // frames a shot may fly to its target
     int star_horizon;       // frames of drift checked for the star

@@ -52,8 +52,10 @@ PilotMove checked_by_lookahead(Pilot& pilot, PilotMove move) {
     const int me = pilot.ship;
     const PlayerState& mine = players[me];
     const bool can_fire = mine.ammo_left > 0 && pilot.frame - pilot.last_shot >= 4;
-    // Every other frame, and whenever the rules would press a key.
-    if (move.key == 0 && pilot.frame % 2 != 0) return move;
+    // Every other frame, whenever the rules would press a key, and every
+    // frame with the other ship close.
+    const bool close = length(wrapped_delta(body(3 - me).p - body(me).p)) < 120;
+    if (move.key == 0 && pilot.frame % 2 != 0 && !close) return move;
     GameSnapshot& saved = *pilot.snapshot;
     save_state(saved);
     const bool ram = mine.ammo_left == 0 && players[3 - me].ammo_left > 0;

@@ -28,8 +28,10 @@ bool in_star_zone(int ship) {
     return x > 300 && x < 320 && y > 210 && y < 230;
 }
 
+}  // namespace
+
 // As start-up and the match loop leave the state for a first round.
-void start_match(std::uint32_t seed) {
+void start_pilot_match(std::uint32_t seed) {
     reset_match_state();
     clear_keyboard();
     seed_random(seed);
@@ -44,7 +46,7 @@ void start_match(std::uint32_t seed) {
 }
 
 // What the result screen does before the next round.
-void next_round() {
+void next_pilot_round() {
     if (reload_pictures == 1) {
         reload_pictures = 0;
         reload_ship_pictures();
@@ -53,8 +55,6 @@ void next_round() {
     setup_round();
     set_font("h28w16");
 }
-
-}  // namespace
 
 std::string prepare_pilot_matches(const std::string& game_dir) {
     std::error_code error;
@@ -70,12 +70,13 @@ std::string prepare_pilot_matches(const std::string& game_dir) {
     return "";
 }
 
-MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed) {
+MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed,
+                            const std::function<void(const FrameInput&)>& watch) {
     MatchTally tally;
     Pilot pilots[3];
     start_pilot(pilots[1], 1, one, seed);
     start_pilot(pilots[2], 2, two, seed);
-    start_match(seed);
+    start_pilot_match(seed);
     while (time_left > 0) {
         const PlayerState before[3] = {players[0], players[1], players[2]};
         FrameInput input;
@@ -87,6 +88,7 @@ MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed) 
             input.held |= move.held;
             input.add_key(move.key);
         }
+        if (watch) watch(input);
         play_frame(input, FramePass::rerun);
         ++tally.frames;
         for (int p = 1; p <= 2; ++p) {
@@ -109,7 +111,7 @@ MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed) 
                 ++tally.hits[3 - p];
         }
         if (time_left <= 0) break;
-        next_round();
+        next_pilot_round();
         for (int p = 1; p <= 2; ++p) new_round(pilots[p]);
     }
     discard_shots();

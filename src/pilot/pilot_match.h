@@ -3,7 +3,10 @@
 // league's and the tests' way to see how the levels fare. Each frame's
 // input is what the two pilots give, merged as one keyboard would.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/frame_input.h"
 
 #include "pilot/pilot.h"
 
@@ -25,7 +28,14 @@ struct MatchTally {
 std::string prepare_pilot_matches(const std::string& game_dir);
 
 // A default match from `seed`: `one` flies ship 1, `two` ship 2. The
-// pilots' own generators are seeded from `seed` too.
-MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed);
+// pilots' own generators are seeded from `seed` too. `watch`, if given,
+// sees each frame's input just before the frame runs.
+MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed,
+                            const std::function<void(const FrameInput&)>& watch = {});
+
+// The state as start-up leaves it for a default match's first round, and
+// as the result screen leaves it for the next round.
+void start_pilot_match(std::uint32_t seed);
+void next_pilot_round();
 
 }  // namespace vm

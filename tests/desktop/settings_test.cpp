@@ -32,6 +32,8 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheirLayout) {
         EXPECT_EQ(file.smooth, false);
         EXPECT_EQ(file.fullscreen, false);
         EXPECT_EQ(file.mute, false);
+        EXPECT_EQ(file.cpu, 0u);
+        EXPECT_EQ(file.cpu_level, "normal");
         KeyLayout layout;
         ASSERT_EQ(layout_from(text, layout), "");
         EXPECT_TRUE(layout == *built_in_layout(name)) << name;
@@ -79,6 +81,8 @@ TEST(Settings, MistakesAreNamedWithTheirLine) {
         {"p1_fire = q\np1_fire = w\n", "2: p1_fire is already set on line 1"},
         {"p1_fire = q\nkeys = arrows\n", "2: keys must come before the key lines"},
         {"mute = maybe\n", "1: mute takes yes or no"},
+        {"cpu = 3\n", "1: cpu takes 1, 2, both or none, not '3'"},
+        {"cpu_level = expert\n", "1: cpu_level takes easy, normal or hard"},
         {"p2_fire = f12\n", ": p2_thrust has no key left"},
     };
     for (const auto& c : cases) {

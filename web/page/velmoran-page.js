@@ -20,7 +20,9 @@
 
   // The address: ?seed=N seeds the generator as --seed does, ?script=TEXT
   // runs a runner script (the headless runner's format) instead of the
-  // keyboard, ?keys=standard plays with the standard keys (as --keys).
+  // keyboard, ?keys=standard plays with the standard keys (as --keys),
+  // ?cpu=1|2|both and ?level=easy|normal|hard put the computer pilot on a
+  // ship as --cpu and --cpu-level do.
   const address = new URLSearchParams(location.search);
   const scriptText = address.get('script');
   const args = [];
@@ -42,6 +44,35 @@
     row.cells[2].firstChild.textContent = right;
   });
   document.getElementById('chords').hidden = layoutName !== 'standard';
+
+  const cpuChoice = document.getElementById('cpu');
+  const levelChoice = document.getElementById('level');
+  const cpu = address.get('cpu');
+  const level = address.get('level');
+  if (cpu === '1' || cpu === '2' || cpu === 'both') {
+    args.push('--cpu', cpu);
+    cpuChoice.value = cpu;
+  }
+  if (level === 'easy' || level === 'normal' || level === 'hard') {
+    args.push('--cpu-level', level);
+    levelChoice.value = level;
+  }
+  // A new choice starts the game again with it.
+  function choosePilot() {
+    const next = new URLSearchParams(location.search);
+    next.delete('cpu');
+    next.delete('level');
+    if (cpuChoice.value) next.set('cpu', cpuChoice.value);
+    next.set('level', levelChoice.value);
+    location.search = next.toString();
+  }
+  cpuChoice.addEventListener('change', choosePilot);
+  levelChoice.addEventListener('change', choosePilot);
+  // The help table says "computer" for a ship the computer flies.
+  document.querySelectorAll('#keys tr[data-row]').forEach(row => {
+    if (cpu === '1' || cpu === 'both') row.cells[1].firstChild.textContent = 'computer';
+    if (cpu === '2' || cpu === 'both') row.cells[2].firstChild.textContent = 'computer';
+  });
 
   // ---- the screen -------------------------------------------------------
 

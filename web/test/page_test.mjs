@@ -42,9 +42,9 @@ const scratch = mkdtempSync(join(tmpdir(), 'velmoran-page-'));
 for (const name of readdirSync(opts['game-dir']))
   if (/\.(dat|FON)$/.test(name)) symlinkSync(resolve(opts['game-dir'], name), join(scratch, name));
 
-function runHeadless(script, seed) {
+function runHeadless(script, seed, extra = []) {
   writeFileSync(join(scratch, 'script.txt'), script);
-  execFileSync(resolve(opts.runner), ['--headless', '--script', 'script.txt', '--seed', String(seed)],
+  execFileSync(resolve(opts.runner), ['--headless', '--script', 'script.txt', '--seed', String(seed), ...extra],
     { cwd: scratch, stdio: ['ignore', 'ignore', 'inherit'] });
 }
 
@@ -80,6 +80,9 @@ screenshot result.png
 
 runHeadless('wait\nscreenshot title.png\n', 1);
 runHeadless(MATCH_SCRIPT, SEED);
+// A person on the left, the hard computer pilot on the right.
+const CPU_SCRIPT = 'key p\nhold lctrl\nframes 40\nrelease lctrl\nkey d\nframes 80\nstate cpu.json\n';
+runHeadless(CPU_SCRIPT, SEED, ['--cpu', '2', '--cpu-level', 'hard']);
 
 // The palette indices of a 4- or 8-bit palette PNG, as one hex digit a
 // pixel, and its palette as 0xRRGGBB.
@@ -310,6 +313,24 @@ try {
     assert.ok(await scripted.isVisible('#again'), 'a button to play again');
     await shoot(scripted, 'farewell.png');
     assert.deepEqual(scriptErrors, []);
+  });
+
+  await step('?cpu=2&level=hard plays as --cpu 2 --cpu-level hard; the choice under the canvas sets them', async () => {
+    const alone = await browser.newPage({ viewport: { width: 700, height: 700 } });
+    await alone.goto(`${url}?seed=${SEED}&cpu=2&level=hard&script=${encodeURIComponent(CPU_SCRIPT)}`);
+    await alone.waitForFunction(() => velmoran.ended, null, { timeout: 60_000 });
+    const written = Buffer.from(await alone.evaluate(path => velmoran.readFile(path), 'cpu.json'));
+    assert.deepEqual(JSON.parse(written), JSON.parse(reference('cpu.json')));
+    await alone.goto(`${url}?seed=${SEED}`);
+    await alone.selectOption('#cpu', 'both');
+    await alone.waitForURL(/cpu=both/, { timeout: 10_000 });
+    await alone.selectOption('#level', 'easy');
+    await alone.waitForURL(/level=easy/, { timeout: 10_000 });
+    assert.equal(await alone.inputValue('#cpu'), 'both');
+    await alone.waitForFunction(() => velmoran.waiting, null, { timeout: 20_000 });
+    await alone.keyboard.press('KeyP');
+    await alone.waitForFunction(() => velmoran.state().frame > 60, null, { timeout: 10_000 });
+    await shoot(alone, 'demo.png');
   });
 
   await step('a bad script in the address is reported, line and all', async () => {

@@ -8,6 +8,7 @@
 #include "platform/backends/web_keys.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/input_source.h"
 #include "platform/keyboard.h"
 #include "platform/typematic.h"
 
@@ -81,7 +82,7 @@ public:
 
     void frame_done() override {
         present();
-        if (script_) script_->frame_done();
+        input_source().frame_done();
         pace();
         pump_events();
     }
@@ -89,8 +90,10 @@ public:
     void wait_for_input() override {
         present();
         if (script_) {
-            if (!script_->supply_input()) throw QuitRequested{};
+            if (!input_source().supply_input()) throw QuitRequested{};
         } else {
+            // The page's own source (and a pilot around it) hears of the wait.
+            input_source().supply_input();
             double timeout = -1;
             if (const auto repeat = keyboard_.next_repeat())
                 timeout = std::max(0.0, std::chrono::duration<double, std::milli>(*repeat - Clock::now()).count());

@@ -13,6 +13,8 @@ namespace vm {
 
 // With a script, the script alone supplies the input, as in the headless
 // runner, and the keyboard is ignored; the page shows the run as it goes.
+// The input source in use (the script, or a computer pilot around it or
+// around the page's keys) hears of every frame's end and every wait.
 std::unique_ptr<Backend> make_web_backend(ScriptPlayer* script);
 
 }  // namespace vm
