@@ -22,7 +22,7 @@ struct Standing {
     long long score = 0;
     int star_deaths = 0;
     int shots = 0, hits = 0;
-    double cpu_us = 0;
+    double cpu_us = 0, cpu_max_us = 0;
 };
 
 void play_pairing(vm::PilotLevel a, vm::PilotLevel b, int matches, std::uint32_t first_seed) {
@@ -46,22 +46,23 @@ void play_pairing(vm::PilotLevel a, vm::PilotLevel b, int matches, std::uint32_t
             st.shots += t.shots[ship];
             st.hits += t.hits[ship];
             st.cpu_us += t.pilot_cpu_us[ship];
+            if (t.pilot_cpu_max_us[ship] > st.cpu_max_us) st.cpu_max_us = t.pilot_cpu_max_us[ship];
         }
     }
     std::printf("%s vs %s: %d matches, seeds %u to %u, sides changed every other match; %lld rounds, %lld frames\n",
                 vm::pilot_level_name(a), vm::pilot_level_name(b), matches, first_seed,
                 first_seed + static_cast<std::uint32_t>(matches) - 1, rounds, frames);
-    std::printf("| pilot | wins | draws | losses | won of decided | mean score | star deaths (of rounds) | shots per hit | CPU us per frame |\n");
+    std::printf("| pilot | wins | draws | losses | won of decided | mean score | star deaths (of rounds) | shots per hit | CPU us per frame (most) |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int k = 0; k < 2; ++k) {
         const Standing& st = s[k];
         const int decided = st.wins + st.losses;
-        std::printf("| %s | %d | %d | %d | %.0f %% | %.2f | %d (%.1f %%) | %s | %.2f |\n",
+        std::printf("| %s | %d | %d | %d | %.0f %% | %.2f | %d (%.1f %%) | %s | %.1f (%.0f) |\n",
                     vm::pilot_level_name(k == 0 ? a : b), st.wins, st.draws, st.losses,
                     decided ? 100.0 * st.wins / decided : 0.0, static_cast<double>(st.score) / matches,
                     st.star_deaths, rounds ? 100.0 * st.star_deaths / static_cast<double>(rounds) : 0.0,
                     st.hits ? std::to_string(static_cast<double>(st.shots) / st.hits).substr(0, 5).c_str() : "-",
-                    frames ? st.cpu_us / static_cast<double>(frames) : 0.0);
+                    frames ? st.cpu_us / static_cast<double>(frames) : 0.0, st.cpu_max_us);
     }
     std::printf("\n");
     std::fflush(stdout);

@@ -114,6 +114,7 @@ std::string check_combination(const CommandLine& l) {
     if (online && l.sync_test) return "--sync-test runs alone, not online";
     if (online && !l.replay.empty()) return "--replay plays alone, not online";
     if (l.input_delay && !l.hosting) return "--input-delay is for the host, which chooses it for both machines";
+    if (online && l.cpu) return "--cpu plays here, not online";
     return "";
 }
 

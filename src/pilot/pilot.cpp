@@ -14,11 +14,11 @@ namespace vm {
 namespace {
 
 constexpr PilotSkill kSkills[] = {
-    // replan key_gap jitter tolerances fire_gap range star dodge lookahead
-    {1, 3, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0},       // random: none of it is used
-    {7, 7, 1, 8.0f, 8.0f, 14, 45, 60, 0, 0},    // easy
-    {4, 5, 0, 7.0f, 6.0f, 10, 55, 80, 40, 0},   // normal
-    {1, 4, 0, 8.5f, 4.5f, 8, 60, 100, 50, 10},  // hard
+    // start replan key_gap jitter tolerances fire_gap range star dodge lookahead
+    {0, 1, 3, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0},        // random: none of it is used
+    {45, 7, 7, 1, 8.0f, 8.0f, 14, 45, 60, 0, 0},    // easy
+    {30, 4, 5, 0, 7.0f, 6.0f, 10, 55, 80, 40, 0},   // normal
+    {20, 1, 4, 0, 8.5f, 4.5f, 8, 60, 100, 50, 10},  // hard
 };
 
 constexpr const char* kNames[] = {"random", "easy", "normal", "hard"};
@@ -338,6 +338,8 @@ bool still_worth(Pilot& pilot) {
 
 PilotMove rule_move(Pilot& pilot) {
     const PilotSkill& skill = pilot_skill(pilot.level);
+    // A person takes a moment to find the ships when a round begins.
+    if (pilot.frame < skill.start_delay) return {};
     if (pilot.frame >= pilot.next_look) {
         look(pilot);
         pilot.next_look = pilot.frame + skill.replan_frames;
@@ -385,7 +387,8 @@ void new_round(Pilot& pilot) {
 
 PilotMove pilot_move(Pilot& pilot) {
     PilotMove move = pilot.level == PilotLevel::random ? random_move(pilot) : rule_move(pilot);
-    if (pilot_skill(pilot.level).lookahead > 0) move = checked_by_lookahead(pilot, move);
+    const PilotSkill& skill = pilot_skill(pilot.level);
+    if (skill.lookahead > 0 && pilot.frame >= skill.start_delay) move = checked_by_lookahead(pilot, move);
     if (move.key) {
         pilot.last_key = pilot.frame;
         if (plain_ctrl_or_alt(move.key, pilot.ship == 1 ? PhysicalKey::D : PhysicalKey::F11)) {

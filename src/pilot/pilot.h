@@ -29,6 +29,7 @@ std::optional<PilotLevel> pilot_level_from_name(std::string_view name);
 // What one level may do: how soon it reacts, how well it aims, how far
 // ahead it looks.
 struct PilotSkill {
+    int start_delay;        // frames a round runs before the pilot takes it in
     int replan_frames;      // frames between fresh looks at the scene
     int key_gap;            // least frames between two keystrokes
     int aim_jitter;         // heading error drawn at each look, 0..n steps either way

@@ -3,6 +3,7 @@
 #include "arena/game_state.h"
 #include "arena/random.h"
 #include "arena/round_loop.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "pilot/pilot_sight.h"
@@ -58,6 +59,7 @@ PilotMove checked_by_lookahead(Pilot& pilot, PilotMove move) {
     if (move.key == 0 && pilot.frame % 2 != 0 && !close) return move;
     GameSnapshot& saved = *pilot.snapshot;
     save_state(saved);
+    const PendingTiles unshown = pending_tiles();
     const bool ram = mine.ammo_left == 0 && players[3 - me].ammo_left > 0;
     PilotMove chosen = move;
     const Outcome planned = try_move(pilot, saved, move);
@@ -85,6 +87,7 @@ PilotMove checked_by_lookahead(Pilot& pilot, PilotMove move) {
         if (try_move(pilot, saved, shot) == Outcome::kill) chosen = shot;
     }
     restore_state(saved);
+    set_pending_tiles(unshown);
     return chosen;
 }
 

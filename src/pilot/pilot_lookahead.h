@@ -3,8 +3,8 @@
 // with the real frame function on the state as it stands, which is then
 // restored exactly. The tries draw from the pilot's generator, not the
 // game's, and start with an empty keyboard buffer, so they learn nothing
-// a player could not know; their bells are never rung and their exhaust
-// never shown.
+// a player could not know; their bells are never rung, their exhaust never
+// shown, and the tiles waiting to be presented are put back as they were.
 #include <memory>
 
 #include "pilot/pilot.h"

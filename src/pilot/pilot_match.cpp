@@ -84,7 +84,9 @@ MatchTally play_pilot_match(PilotLevel one, PilotLevel two, std::uint32_t seed,
         for (const int ship : {first, 3 - first}) {
             const double t0 = cpu_us();
             const PilotMove move = pilot_move(pilots[ship]);
-            tally.pilot_cpu_us[ship] += cpu_us() - t0;
+            const double took = cpu_us() - t0;
+            tally.pilot_cpu_us[ship] += took;
+            if (took > tally.pilot_cpu_max_us[ship]) tally.pilot_cpu_max_us[ship] = took;
             input.held |= move.held;
             input.add_key(move.key);
         }

@@ -21,6 +21,7 @@ struct MatchTally {
     int rounds = 0;
     long long frames = 0;
     double pilot_cpu_us[3] = {};  // CPU time its pilot took, all frames
+    double pilot_cpu_max_us[3] = {};  // and in its costliest frame
 };
 
 // The fonts and pictures from `game_dir` (where the build writes them),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "platform/backend.h"
 #include "platform/text.h"
@@ -188,6 +189,19 @@ void save_screen(ScreenCopy& copy) {
     copy_tiles(copy.pixels, pixels, copy.made_at, [](int, int) {});
     copy.drawing = drawing_state();
     copy.made_at = copy_count++;
+}
+
+PendingTiles pending_tiles() {
+    share_written();
+    PendingTiles tiles;
+    static_assert(sizeof tiles.rows == sizeof dirty_rows);
+    std::copy(std::begin(dirty_rows), std::end(dirty_rows), tiles.rows);
+    return tiles;
+}
+
+void set_pending_tiles(const PendingTiles& tiles) {
+    share_written();  // what was written still counts for the screen copies
+    std::copy(std::begin(tiles.rows), std::end(tiles.rows), dirty_rows);
 }
 
 void restore_screen(const ScreenCopy& copy) {

@@ -93,6 +93,16 @@ void save_screen(ScreenCopy& copy);
 // The restored tiles count as written, for presenting.
 void restore_screen(const ScreenCopy& copy);
 
+// The tiles waiting to be presented. Work that leaves the screen as it
+// found it (the computer pilot's lookahead: frames run and restored) takes
+// them before and puts them back after, so it presents nothing.
+struct PendingTiles {
+    std::uint64_t rows[(kScreenHeight + kDirtyTile - 1) / kDirtyTile];
+    friend bool operator==(const PendingTiles&, const PendingTiles&) = default;
+};
+PendingTiles pending_tiles();
+void set_pending_tiles(const PendingTiles& tiles);
+
 // The standard VGA palette as 0xRRGGBB.
 extern const std::uint32_t vga_palette[16];
 

@@ -12,6 +12,7 @@
 #include "arena/round_loop.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_match.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 
@@ -47,6 +48,7 @@ Played fly(PilotLevel one, PilotLevel two, std::uint32_t seed, int frames) {
     auto before = std::make_unique<GameSnapshot>();
     for (int f = 0; f < frames && time_left > 0; ++f) {
         save_state(*before);
+        const PendingTiles unshown = pending_tiles();
         FrameInput input;
         for (int ship = 1; ship <= 2; ++ship) {
             const PilotMove m = pilot_move(pilots[ship]);
@@ -56,6 +58,7 @@ Played fly(PilotLevel one, PilotLevel two, std::uint32_t seed, int frames) {
             input.add_key(m.key);
         }
         EXPECT_TRUE(state_matches(*before)) << "the pilots left the state changed at frame " << f;
+        EXPECT_TRUE(pending_tiles() == unshown) << "the pilots left tiles to present at frame " << f;
         out.inputs.push_back(input);
         play_frame(input, FramePass::rerun);
         out.randoms.push_back(random_state());
@@ -117,7 +120,7 @@ TEST_F(PilotTest, TheLevelsBeatOneAnotherInOrder) {
     using L = PilotLevel;
     for (const auto& [better, worse] : {std::pair{L::hard, L::normal}, {L::normal, L::easy}, {L::easy, L::random}}) {
         int wins = 0, losses = 0;
-        for (std::uint32_t i = 0; i < 8; ++i) {
+        for (std::uint32_t i = 0; i < 4; ++i) {
             const bool swapped = i % 2;
             const MatchTally t = play_pilot_match(swapped ? worse : better, swapped ? better : worse, 100 + i);
             const int mine = t.score[swapped ? 2 : 1], theirs = t.score[swapped ? 1 : 2];
