@@ -25,10 +25,9 @@ constexpr const char* kNames[] = {"random", "easy", "normal", "hard"};
 
 int draw(Pilot& p) { return pilot_draw(p); }
 
-// Clearance a drift path must keep from the star's zone (pixels beyond
-// the contact distance), and from the other ship.
+// Clearance a drift path must keep from the star's zone and the other
+// ship (pixels beyond the contact distance).
 constexpr float kStarMargin = 14.0f;
-constexpr float kShipMargin = 10.0f;
 // A shot passing closer than this to the ship's centre is taken to hit.
 constexpr float kShotDanger = 12.0f;
 // Speeds in pixels per frame: above the first the pilot brakes, below the
@@ -47,7 +46,7 @@ struct Choice {
     std::uint16_t action = 0;  // 0, 'f' (fire), 't' (thrust)
 };
 
-// How the turn from heading `from` to `to` goes: frames, and which key.
+// Frames the turn from heading `from` to `to` takes, the short way round.
 int turn_frames(int from, int to) {
     const int d = ((heading(to) - heading(from)) % 32 + 32) % 32;
     return d <= 16 ? d : 32 - d;
@@ -294,19 +293,17 @@ void look(Pilot& pilot) {
         if (best_miss > skill.fire_tolerance && speed < kDriftSpeed && mine.fuel_left > kFuelReserve) {
             const Vec los = wrapped_delta(other.p - me.p);
             const int across = heading_of(Vec{-los.y, los.x});
-            Choice side;
-            float best = -1e9f;
+            int best_turn = 99;
             for (const int h : {across, heading(across + 16)}) {
-                const float clear =
-                    path_clearance(me, thrusted(me.v, h), turn_frames(me.dir, h), other, skill.star_horizon, true);
-                const float score = std::fmin(clear, 30.0f) - turn_frames(me.dir, h);
-                if (score > best) {
-                    best = score;
-                    side = {h, 't'};
+                // Only a side whose drift stays clear of the star and the ship.
+                const int turn = turn_frames(me.dir, h);
+                if (turn < best_turn &&
+                    path_clearance(me, thrusted(me.v, h), turn, other, skill.star_horizon, true) >= kStarMargin) {
+                    best_turn = turn;
+                    pilot.target_dir = h;
                 }
             }
-            if (best > kStarMargin - 31) {
-                pilot.target_dir = side.dir;
+            if (best_turn < 99) {
                 pilot.planned_key = 't';
             }
         }
