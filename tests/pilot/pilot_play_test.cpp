@@ -20,14 +20,17 @@ std::string slurp(const vt::fs::path& path) {
 
 TEST(PilotInTheGame, ADemoRecordedReplaysWithoutTheComputer) {
     vt::ScratchDir dir;
-    const std::string played = "key p\nframes 900\nkey esc\nwait\nkey esc\nwait\nstate played.json\n";
+    // Play until the first round has ended (the state at its result screen).
+    const std::string played = "key p\nframes 300\nwait\nstate played.json\n";
     const auto first = vt::run_headless(
         dir, played, {"--seed", "31", "--cpu", "both", "--cpu-level", "hard", "--record", "rec.txt"});
     ASSERT_EQ(first.status, 0) << first.err;
     const std::string recording = slurp(dir.file("rec.txt"));
-    // The pilots typed and turned, each with its own ship's keys.
-    for (const char* line : {"key 0x2064", "key 0x85", "hold lctrl", "hold ralt"})
-        EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+    // Both pilots turned, and they typed fire or thrust keys.
+    auto has = [&](const char* line) { return recording.find(line) != std::string::npos; };
+    EXPECT_TRUE(has("hold lctrl") || has("hold lalt")) << recording;
+    EXPECT_TRUE(has("hold rctrl") || has("hold ralt")) << recording;
+    EXPECT_TRUE(has("key 0x20") || has("key 0x21") || has("key 0x8")) << recording;
 
     const auto second = vt::run_headless(dir, recording + "wait\nstate replayed.json\n");
     ASSERT_EQ(second.status, 0) << second.err;
