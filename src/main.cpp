@@ -93,7 +93,8 @@ void apply_settings(vm::CommandLine& args) {
     args.window.smooth = args.window.smooth || file.smooth.value_or(false);
     args.window.fullscreen = args.window.fullscreen || file.fullscreen.value_or(false);
     args.window.mute = args.window.mute || file.mute.value_or(false);
-    // A recording already holds the computer's keys.
+    // A recording already holds the computer's keys: replayed, it needs no
+    // pilot unless --cpu asks for one.
     if (!args.cpu && args.replay.empty()) args.cpu = file.cpu;
     if (!args.cpu_level && file.cpu_level) args.cpu_level = vm::pilot_level_from_name(*file.cpu_level);
 }

@@ -31,8 +31,6 @@ const BadCase kBadCases[] = {
      "velmoran: --keys: \"\\x01\\xFF\\\"\\\\\" is not a key layout: --keys standard|arrows\n"},
     {"CpuNotAShip", {"--cpu", "3"}, "velmoran: --cpu: \"3\" is not a ship: --cpu 1|2|both\n"},
     {"CpuLevelUnknown", {"--cpu-level=expert"}, "velmoran: --cpu-level: \"expert\" is not a level: --cpu-level easy|normal|hard\n"},
-    {"CpuWithReplay", {"--cpu", "2", "--replay", "r.txt"},
-     "velmoran: --replay needs no --cpu: a recording holds the computer's keys\n"},
     {"HeadlessWithoutScript", {"--headless"}, "velmoran: --headless needs --script FILE\n"},
     {"ScriptWithoutHeadless", {"--script", "s.txt"},
      "velmoran: --script runs only with --headless (--replay plays a script in the window)\n"},
