@@ -30,6 +30,7 @@ const BadCase kBadCases[] = {
     {"ControlCharactersEscaped", {"--keys=\x01\xff\"\\"},
      "velmoran: --keys: \"\\x01\\xFF\\\"\\\\\" is not a key layout: --keys standard|arrows\n"},
     {"CpuNotAShip", {"--cpu", "3"}, "velmoran: --cpu: \"3\" is not a ship: --cpu 1|2|both\n"},
+    {"CpuOnline", {"--host", "--cpu", "2"}, "velmoran: --cpu plays here, not online\n"},
     {"CpuLevelUnknown", {"--cpu-level=expert"}, "velmoran: --cpu-level: \"expert\" is not a level: --cpu-level easy|normal|hard\n"},
     {"HeadlessWithoutScript", {"--headless"}, "velmoran: --headless needs --script FILE\n"},
     {"ScriptWithoutHeadless", {"--script", "s.txt"},
