@@ -38,6 +38,16 @@ TEST(PilotInTheGame, ADemoRecordedReplaysWithoutTheComputer) {
     EXPECT_EQ(first.out, second.out);  // the same bells
 }
 
+// Every frame run again from 8 frames back gives the same state: the hard
+// pilots' lookahead, run between the frames, leaves nothing behind.
+TEST(PilotInTheGame, TheSyncTestPassesWithTwoHardPilots) {
+    vt::ScratchDir dir;
+    const auto run = vt::run_headless(dir, "key p\nframes 400\nwait\nkey enter\nframes 400\nwait\n",
+                                      {"--seed", "12", "--cpu", "both", "--cpu-level", "hard", "--sync-test", "8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("sync test passed"), std::string::npos) << run.err;
+}
+
 TEST(PilotInTheGame, PeoplesKeysForTheComputersShipsReachNothing) {
     vt::ScratchDir dir;
     const std::string meddling = "hold lctrl\nhold ralt\nkey d\nkey F11\nframes 1\nkey f\nkey F12\nframes 2\n"
