@@ -41,9 +41,9 @@ int heading_of(Vec d) {
     return heading(static_cast<int>(std::lround(std::atan2(d.y, d.x) * 16.0 / 3.14159265358979)));
 }
 
+// A heading to turn to.
 struct Choice {
     int dir = -1;
-    std::uint16_t action = 0;  // 0, 'f' (fire), 't' (thrust)
 };
 
 // Frames the turn from heading `from` to `to` takes, the short way round.
@@ -90,7 +90,7 @@ Choice escape(const Pilot& pilot, const Body& me, const Body& other, bool avoid_
         const float score = std::fmin(clear, 40.0f) - 0.8f * wait;
         if (score > best_score) {
             best_score = score;
-            best = {h, 't'};
+            best = {h};
         }
     }
     return best;
@@ -149,7 +149,7 @@ Choice dodge(const Pilot& pilot, const Body& me, const Body& other, const Shot& 
         const float score = std::fmin(miss, 20.0f) + std::fmin(clear, 0.0f) * 4 - 0.3f * wait;
         if (score > best_score) {
             best_score = score;
-            best = {h, 't'};
+            best = {h};
         }
     }
     return best;
@@ -208,7 +208,7 @@ Choice attack(Pilot& pilot, const Body& me, const Body& target, float& best_miss
         best_miss = std::fmin(best_miss, aim.miss);
         if (cost < best_cost) {
             best_cost = cost;
-            best = {h, 0};
+            best = {h};
         }
     }
     if (best.dir < 0) return best;

@@ -59,11 +59,9 @@ struct Pilot {
     int aim_error = 0;
     int target_dir = -1;       // heading it turns to (-1: none)
     std::uint16_t planned_key = 0;
-    int random_held = 0, random_hold_left = 0;
-    int other_dir_seen = -1, other_turn = 0;  // the other ship's turning, as seen
+    int random_held = 0, random_hold_left = 0;  // the random pilot's turn
     // The hard pilot's copy of the state for its lookahead; made once.
     std::shared_ptr<GameSnapshot> snapshot;
-    long long lookahead_frames = 0;  // frames it simulated, for the league
 };
 
 // A draw from the pilot's own generator, 0 to 32767: the game's recurrence

@@ -33,7 +33,6 @@ Outcome try_move(Pilot& pilot, const GameSnapshot& saved, PilotMove first) {
             input.held = static_cast<std::uint16_t>(d <= 16 ? rotate_right_bit(me) : rotate_left_bit(me));
         }
     }
-    pilot.lookahead_frames += frames;
     const bool mine_up = players[me].score != saved.fields.players[me].score;
     const bool other_up = players[other].score != saved.fields.players[other].score;
     if (mine_up && other_up) return Outcome::collision;
