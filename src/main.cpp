@@ -19,6 +19,7 @@
 #include "platform/backends/script_player.h"
 #include "platform/backends/script_recorder.h"
 #include "platform/backends/sdl_backend.h"
+#include "platform/data_files.h"
 #include "platform/key_layout.h"
 #include "platform/settings.h"
 #include "screens/startup.h"
@@ -97,6 +98,29 @@ void apply_settings(vm::CommandLine& args) {
     // pilot unless --cpu asks for one.
     if (!args.cpu && args.replay.empty()) args.cpu = file.cpu;
     if (!args.cpu_level && file.cpu_level) args.cpu_level = vm::pilot_level_from_name(*file.cpu_level);
+}
+
+// The folder the pictures and fonts are read from: --data, or the first
+// that holds them of the program's folder, the installed data folder and
+// the current folder. Exits with status 1 naming where it looked when
+// none does, before any window opens.
+void find_data(const vm::CommandLine& args) {
+    if (!args.data.empty()) {
+        vm::set_data_folder(args.data);
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::vector<std::string> candidates = vm::data_folder_candidates(error ? "" : program.string());
+    const std::string found = vm::first_data_folder(candidates);
+    if (found.empty()) {
+        std::string where;
+        for (const std::string& c : candidates) where += (where.empty() ? "" : ", ") + c;
+        std::fprintf(stderr, "velmoran: the game's data (ships.dat) is in none of %s; give its folder with --data DIR\n",
+                     where.c_str());
+        std::exit(1);
+    }
+    vm::set_data_folder(found);
 }
 
 // Reads and checks a runner script; exits with status 2 when it is bad.
@@ -180,6 +204,7 @@ int main(int argc, char** argv) {
 
     if (args.write_config) return write_config(args);
     apply_settings(args);
+    find_data(args);
 
     if (!args.headless && !args.replay.empty()) {
         std::vector<vm::ScriptCommand> commands = load_script(args.replay);

@@ -10,12 +10,17 @@ namespace vm {
 
 namespace {
 
-// Beside the running program, wherever it was started from.
+// Beside the running program (a build), else where an installed tree
+// keeps it (PREFIX/lib/velmoran for PREFIX/bin/velmoran), wherever the
+// program was started from.
 std::string module_path() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path dir = error ? std::filesystem::path(".") : program.parent_path();
-    return (dir / "velmoran_window.so").string();
+    const std::filesystem::path beside = dir / "velmoran_window.so";
+    const std::filesystem::path installed = dir / ".." / "lib" / "velmoran" / "velmoran_window.so";
+    return (std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed)
+        .string();
 }
 
 }  // namespace

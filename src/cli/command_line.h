@@ -22,6 +22,7 @@ struct CommandLine {
     std::string replay;
     std::string keys;    // a built-in layout, or empty
     std::string config;  // a settings file to read, or empty
+    std::string data;    // the folder of the data files, or empty to look for it
     bool write_config = false;
     std::string write_config_path;
     int sync_test = 0;   // frames to roll back every frame, 0: none

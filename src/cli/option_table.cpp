@@ -2,6 +2,8 @@
 // its line of --help and how it is stored. A new option is a field in
 // CommandLine and a row here.
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/command_line.h"
 #include "net/address.h"
@@ -38,6 +40,12 @@ const OptionRow kRows[] = {
      [](CommandLine& l, const std::string& v) {
          if (!built_in_layout(v)) return std::string("is not a key layout: --keys standard|arrows");
          return l.keys = v, std::string();
+     }},
+    {"--data", V::Required, "DIR", "read the pictures and fonts from DIR, not where they are found",
+     [](CommandLine& l, const std::string& v) {
+         std::error_code error;
+         if (!std::filesystem::is_directory(v, error)) return std::string("is not a folder");
+         return l.data = v, std::string();
      }},
     {"--config", V::Required, "FILE", "read the settings from FILE, not the default file",
      [](CommandLine& l, const std::string& v) { return l.config = v, std::string(); }},

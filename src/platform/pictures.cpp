@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/data_files.h"
 #include "platform/errors.h"
 
 namespace vm {
@@ -29,7 +30,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // nothing is ever drawn from a partly read picture.
 class PictureReader {
 public:
-    PictureReader(const char* name, long expected) : name_(name), expected_(expected), file_(std::fopen(name, "rb")) {
+    PictureReader(const std::string& name, long expected)
+        : name_(data_path(name)), expected_(expected), file_(std::fopen(name_.c_str(), "rb")) {
         if (!file_) fail("cannot open", std::strerror(errno));
     }
 
@@ -64,7 +66,7 @@ private:
                          std::to_string(read_));
     }
 
-    const char* name_;
+    std::string name_;  // as opened: inside the data folder
     long expected_;
     File file_;
     long read_ = 0;

@@ -8,6 +8,7 @@
 #include "screens/match_loop.h"
 #include "arena/round_setup.h"
 #include "platform/console.h"
+#include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
@@ -34,7 +35,7 @@ void draw_initializing_box() {
 
 void start_up(const StartOptions& options) {
     set_video_mode(18);
-    register_fonts("*.FON");
+    register_fonts(data_path("*.FON").c_str());
     clear_screen(0);
 
     show_title_screens();

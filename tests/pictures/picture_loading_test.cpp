@@ -147,8 +147,8 @@ TEST(PictureFailures, StartUpWithAMissingOrShortShipsFileEndsWithStatusOne) {
         const char* line;
     };
     const Case cases[] = {
-        {-1, "velmoran: picture file ships.dat: cannot open (No such file or directory), expected 49888 bytes, found 0\n"},
-        {30000, "velmoran: picture file ships.dat: too short, expected 49888 bytes, found 30000\n"},
+        {-1, ": cannot open (No such file or directory), expected 49888 bytes, found 0\n"},
+        {30000, ": too short, expected 49888 bytes, found 30000\n"},
     };
     for (const auto& c : cases) {
         vt::ScratchDir dir;
@@ -156,7 +156,7 @@ TEST(PictureFailures, StartUpWithAMissingOrShortShipsFileEndsWithStatusOne) {
         if (c.size >= 0) dir.write("ships.dat", std::string(static_cast<std::size_t>(c.size), '\0'));
         const vt::RunResult run = vt::run_headless(dir, "key p\nwait\n");
         EXPECT_EQ(run.status, 1) << c.line;
-        EXPECT_EQ(run.err, c.line);
+        EXPECT_EQ(run.err, "velmoran: picture file " + dir.file("ships.dat").string() + c.line) << "named as opened";
     }
 }
 

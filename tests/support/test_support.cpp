@@ -49,7 +49,8 @@ std::string slurp(const fs::path& p) {
 
 RunResult run_headless(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& args) {
     dir.write("script.txt", script);
-    std::string command = "cd '" + dir.path.string() + "' && '" VELMORAN_BINARY "' --headless --script script.txt";
+    std::string command = "cd '" + dir.path.string() + "' && '" VELMORAN_BINARY "' --headless --script script.txt" +
+                          " --data '" + dir.path.string() + "'";
     for (const auto& a : args) command += " '" + a + "'";
     command += " >stdout.txt 2>stderr.txt </dev/null";
     const int raw = std::system(command.c_str());

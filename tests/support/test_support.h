@@ -30,7 +30,9 @@ struct RunResult {
     std::string err;  // standard error
 };
 
-// Runs `velmoran --headless --script <script> [args...]` inside dir.
+// Runs `velmoran --headless --script <script> --data <dir> [args...]`
+// inside dir: the game reads the pictures and fonts the scratch directory
+// holds (the build's, unless a test changed them).
 RunResult run_headless(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& args = {});
 
 // Runs `program args...` inside dir with no display (DISPLAY and

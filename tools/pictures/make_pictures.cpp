@@ -2,7 +2,10 @@
 // heading, their exhaust flames, the star and the four damaged-ship sets --
 // and writes them as picture files in the four-plane layout the game loads:
 //
-//   make_pictures OUTDIR [--contact-sheet FILE.png]
+//   make_pictures OUTDIR [--contact-sheet FILE.png] [--icons DIR SIZES]
+//
+// --icons also writes the desktop icon drawn from the same ship,
+// DIR/velmoran-SIZE.png for each of the comma-separated SIZES.
 //
 // Ships and flames are drawn from one shape in the ship's own frame
 // (u forward along the heading, v to starboard) and sampled per heading,
@@ -276,6 +279,94 @@ bool write_png(const std::string& path, const Canvas& c) {
     return std::fclose(file) == 0;
 }
 
+// ---------------------------------------------------------------- the icon
+
+// Player 1's ship heading up and to the right with its flame, drawn from
+// the same shapes at `size` x `size` pixels as RGBA (0xRRGGBBAA): a
+// pixel's colour is the mean of the parts its samples fall on and its
+// opacity their share, so the edges stay smooth at every size.
+std::vector<std::uint32_t> icon_pixels(int size) {
+    const std::vector<Part> parts = ship_parts(kPlayer1, Damage::none);
+    const Field fire = flame(6.6);
+    constexpr int kIconSub = 8;
+    constexpr double kSpan = 18.0;  // ship units across the icon
+    constexpr double kMiddle = -3.3;  // the u at the icon's centre: halfway from flame tip to nose
+    const double a = 28 * kDirectionStep;
+    const double fx = std::cos(a), fy = std::sin(a);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * size, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double r = 0, g = 0, b = 0, covered = 0;
+            for (int sy = 0; sy < kIconSub; ++sy)
+                for (int sx = 0; sx < kIconSub; ++sx) {
+                    const double dx = ((x + (sx + 0.5) / kIconSub) / size - 0.5) * kSpan;
+                    const double dy = ((y + (sy + 0.5) / kIconSub) / size - 0.5) * kSpan;
+                    const double u = dx * fx + dy * fy + kMiddle, v = -dx * fy + dy * fx;
+                    auto top = parts.rbegin();
+                    while (top != parts.rend() && !inside(top->outline, u, v)) ++top;
+                    const int colour = top != parts.rend() ? top->colour : fire(u, v);
+                    if (colour <= 0) continue;
+                    const std::uint32_t rgb = kPalette[colour];
+                    r += rgb >> 16 & 0xFF, g += rgb >> 8 & 0xFF, b += rgb & 0xFF, covered += 1;
+                }
+            if (covered == 0) continue;
+            const auto mean = [&](double sum) { return static_cast<std::uint32_t>(sum / covered + 0.5); };
+            const auto alpha = static_cast<std::uint32_t>(covered * 255 / (kIconSub * kIconSub) + 0.5);
+            out[static_cast<std::size_t>(y) * size + x] = mean(r) << 24 | mean(g) << 16 | mean(b) << 8 | alpha;
+        }
+    return out;
+}
+
+bool write_rgba_png(const std::string& path, int size, const std::vector<std::uint32_t>& pixels) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c)
+                row[static_cast<std::size_t>(x) * 4 + c] =
+                    static_cast<png_byte>(pixels[static_cast<std::size_t>(y) * size + x] >> (24 - 8 * c));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// `sizes`: comma-separated sizes in pixels, each 1 to 1024.
+bool write_icons(const std::string& dir, const std::string& sizes) {
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    for (std::size_t at = 0; at < sizes.size();) {
+        const std::size_t comma = std::min(sizes.find(',', at), sizes.size());
+        const std::string text = sizes.substr(at, comma - at);
+        at = comma + 1;
+        const int size = text.find_first_not_of("0123456789") == std::string::npos && !text.empty() && text.size() < 5
+                             ? std::stoi(text) : 0;
+        if (size < 1 || size > 1024) {
+            std::fprintf(stderr, "make_pictures: icon size \"%s\" is not 1 to 1024\n", text.c_str());
+            return false;
+        }
+        const std::string path = dir + "/velmoran-" + std::to_string(size) + ".png";
+        if (!write_rgba_png(path, size, icon_pixels(size))) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void blit(Canvas& sheet, const Canvas& c, int x0, int y0, int scale, bool xor_mode = false) {
     for (int y = 0; y < c.height * scale; ++y)
         for (int x = 0; x < c.width * scale; ++x) {
@@ -333,15 +424,16 @@ Canvas contact_sheet(const std::vector<std::vector<Canvas>>& tables) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out_dir, sheet_path;
+    std::string out_dir, sheet_path, icon_dir, icon_sizes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--contact-sheet" && i + 1 < argc) sheet_path = argv[++i];
+        else if (a == "--icons" && i + 2 < argc) icon_dir = argv[++i], icon_sizes = argv[++i];
         else if (out_dir.empty() && a.rfind("--", 0) != 0) out_dir = a;
         else out_dir.clear(), i = argc;
     }
     if (out_dir.empty()) {
-        std::fputs("usage: make_pictures OUTDIR [--contact-sheet FILE.png]\n", stderr);
+        std::fputs("usage: make_pictures OUTDIR [--contact-sheet FILE.png] [--icons DIR SIZES]\n", stderr);
         return 2;
     }
 
@@ -383,5 +475,6 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
+    if (ok && !icon_dir.empty()) ok = write_icons(icon_dir, icon_sizes);
     return ok ? 0 : 1;
 }
