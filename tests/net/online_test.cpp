@@ -267,9 +267,12 @@ TEST(Online, MachinesWhoseGamesDifferBothStopNamingTheFrameAndWriteTheirRecordin
     host_dir.write("host.txt", vt::random_match_script({.seed = 41, .frames = 3000, .player2 = false}));
     join_dir.write("join.txt", vt::random_match_script({.seed = 42, .frames = 3000, .player1 = false, .answer_menus = false}));
     const std::uint16_t port = vt::free_udp_port();
-    Game host(host_dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
+    // Each reads the pictures in its own folder, not those beside the program.
+    Game host(host_dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port),
+                                 "--data", host_dir.path.string()});
     std::this_thread::sleep_for(300ms);
-    Game join(join_dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port)});
+    Game join(join_dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port),
+                                 "--data", join_dir.path.string()});
     EXPECT_EQ(join.wait(60s), 4) << join.err();
     EXPECT_EQ(host.wait(20s), 4) << host.err();
     for (const Game* g : {&host, &join}) {
