@@ -15,10 +15,12 @@ namespace {
 
 constexpr PilotSkill kSkills[] = {
     // start replan key_gap jitter tolerances fire_gap range star dodge lookahead
-    {0, 1, 3, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0},        // random: none of it is used
-    {45, 7, 7, 1, 8.0f, 8.0f, 14, 45, 60, 0, 0},    // easy
-    {30, 4, 5, 0, 7.0f, 6.0f, 10, 55, 80, 40, 0},   // normal
-    {20, 1, 4, 0, 8.5f, 4.5f, 8, 60, 100, 50, 10},  // hard
+    // Keystrokes come no faster than a held key repeats (10 a second, every
+    // 6 frames at 60 a second); the random pilot types every 3 frames at most.
+    {0, 1, 3, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0},        // random: only key_gap is used
+    {45, 7, 8, 1, 8.0f, 8.0f, 14, 45, 60, 0, 0},    // easy
+    {30, 4, 6, 0, 7.0f, 6.0f, 10, 55, 80, 40, 0},   // normal
+    {20, 1, 6, 0, 8.5f, 4.5f, 8, 60, 100, 50, 10},  // hard
 };
 
 constexpr const char* kNames[] = {"random", "easy", "normal", "hard"};
@@ -225,7 +227,7 @@ PilotMove random_move(Pilot& p) {
     --p.random_hold_left;
     if (p.random_held == 1) move.held = static_cast<std::uint16_t>(rotate_left_bit(p.ship));
     if (p.random_held == 2) move.held = static_cast<std::uint16_t>(rotate_right_bit(p.ship));
-    if (p.frame - p.last_key >= 3 && draw(p) % 10 == 0) {
+    if (p.frame - p.last_key >= pilot_skill(PilotLevel::random).key_gap && draw(p) % 10 == 0) {
         move.key = draw(p) % 2 ? fire_code(p.ship, move.held) : thrust_code(p.ship, move.held);
         p.last_key = p.frame;
     }

@@ -51,7 +51,9 @@ PilotMove checked_by_lookahead(Pilot& pilot, PilotMove move) {
     if (!pilot.snapshot || round_over) return move;
     const int me = pilot.ship;
     const PlayerState& mine = players[me];
-    const bool can_fire = mine.ammo_left > 0 && pilot.frame - pilot.last_shot >= 4;
+    // Keys no faster than the pilot types.
+    const bool may_type = pilot.frame - pilot.last_key >= pilot_skill(pilot.level).key_gap;
+    const bool can_fire = may_type && mine.ammo_left > 0;
     // Every other frame, whenever the rules would press a key, and every
     // frame with the other ship close.
     const bool close = length(wrapped_delta(body(3 - me).p - body(me).p)) < 120;
@@ -70,7 +72,7 @@ PilotMove checked_by_lookahead(Pilot& pilot, PilotMove move) {
         for (int k = 0; k < 3 && !found; ++k) {
             for (const std::uint16_t held : turns) {
                 PilotMove m{held, 0};
-                if (k == 1) m.key = mine.fuel_left > 0 ? thrust_code(me, held) : 0;
+                if (k == 1) m.key = may_type && mine.fuel_left > 0 ? thrust_code(me, held) : 0;
                 if (k == 2) m.key = can_fire ? fire_code(me, held) : 0;
                 if ((k > 0 && m.key == 0) || (m.held == move.held && m.key == move.key)) continue;
                 const Outcome o = try_move(pilot, saved, m);
