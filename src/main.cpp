@@ -2,9 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "arena/state_json.h"
@@ -15,6 +13,9 @@
 #include "pilot/pilot_input.h"
 #include "platform/backend.h"
 #include "platform/input_source.h"
+#include "platform/quoted_text.h"
+#include "platform/safe_file.h"
+#include "platform/stop_signals.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/script_player.h"
 #include "platform/backends/script_recorder.h"
@@ -27,27 +28,23 @@
 
 namespace {
 
-// --write-config: the commented default settings, never over a file.
+// --write-config: the commented default settings, never over a file and
+// never through a symbolic link.
 int write_config(const vm::CommandLine& args) {
     const std::string path = args.write_config_path.empty() ? vm::default_settings_path() : args.write_config_path;
     if (path.empty()) {
         std::fputs("velmoran: neither XDG_CONFIG_HOME nor HOME is set; give --write-config a FILE\n", stderr);
         return 2;
     }
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        std::fprintf(stderr, "velmoran: %s exists; not overwritten\n", path.c_str());
-        return 1;
-    }
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code error;
     if (!parent.empty()) std::filesystem::create_directories(parent, error);
-    std::ofstream out(path);
-    out << vm::default_settings_text(args.keys.empty() ? vm::kDefaultLayoutName : args.keys);
-    if (!out) {
-        std::fprintf(stderr, "velmoran: cannot write %s\n", path.c_str());
+    const std::string text = vm::default_settings_text(args.keys.empty() ? vm::kDefaultLayoutName : args.keys);
+    if (const std::string problem = vm::create_file(path, text); !problem.empty()) {
+        std::fprintf(stderr, "velmoran: %s\n", problem.c_str());
         return 1;
     }
-    std::printf("velmoran: settings written to %s\n", path.c_str());
+    std::printf("velmoran: settings written to %s\n", vm::shown_path(path).c_str());
     return 0;
 }
 
@@ -63,15 +60,14 @@ void apply_settings(vm::CommandLine& args) {
     }
     vm::SettingsFile file;
     if (!path.empty()) {
-        std::ifstream in(path);
-        if (!in) {
-            std::fprintf(stderr, "velmoran: cannot read settings %s\n", path.c_str());
+        std::string text;
+        if (const std::string problem = vm::read_small_file(path, vm::kLargestSettingsFile, text); !problem.empty()) {
+            std::fprintf(stderr, "velmoran: cannot read settings %s: %s\n", vm::shown_path(path).c_str(),
+                         problem.c_str());
             std::exit(2);
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (const std::string error = vm::read_settings(text.str(), file); !error.empty()) {
-            std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), error.c_str());
+        if (const std::string error = vm::read_settings(text, file); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s:%s\n", vm::shown_path(path).c_str(), error.c_str());
             std::exit(2);
         }
     }
@@ -86,7 +82,7 @@ void apply_settings(vm::CommandLine& args) {
     } else {
         const vm::KeyLayout& base = *vm::built_in_layout(file.keys.value_or(fallback));
         if (const std::string error = vm::apply_bindings(base, file.bindings, layout); !error.empty()) {
-            std::fprintf(stderr, "velmoran: %s:%s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "velmoran: %s:%s\n", vm::shown_path(path).c_str(), error.c_str());
             std::exit(2);
         }
     }
@@ -123,7 +119,8 @@ void find_data(const vm::CommandLine& args) {
     vm::set_data_folder(found);
 }
 
-// Reads and checks a runner script; exits with status 2 when it is bad.
+// Reads and checks a runner script a line at a time; exits with status 2
+// when it is bad or not a regular file.
 std::vector<vm::ScriptCommand> load_script(const std::string& path) {
     std::vector<vm::ScriptCommand> commands;
     if (const std::string error = vm::load_script_file(path, commands); !error.empty()) {
@@ -147,9 +144,19 @@ std::unique_ptr<vm::Backend> open_window(const vm::WindowOptions& options) {
 // Runs the game on a backend with its input from `script`, or else from the
 // players' devices, and turns its two ways out into exit statuses. The
 // script runs its first commands once recording has begun.
-int play(vm::Backend& backend, const vm::CommandLine& args, vm::ScriptPlayer* script = nullptr) {
+int play(vm::Backend& backend, vm::CommandLine& args, vm::ScriptPlayer* script = nullptr) {
+    // The recording is opened before anything runs, with the seed it will
+    // be played with, and written as the match goes.
     std::unique_ptr<vm::ScriptRecorder> recorder;
-    if (!args.record.empty()) recorder = std::make_unique<vm::ScriptRecorder>(backend);
+    if (!args.record.empty()) {
+        recorder = std::make_unique<vm::ScriptRecorder>(backend);
+        if (!args.start.seed) args.start.seed = vm::clock_seed();
+        if (const std::string error = recorder->open(args.record, *args.start.seed); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    vm::catch_stop_signals();
     vm::set_backend(recorder ? static_cast<vm::Backend*>(recorder.get()) : &backend);
     vm::InputSource* people = script ? script : backend.players_input();
     // The computer pilot wraps the people's input for the ships it flies.
@@ -175,13 +182,12 @@ int play(vm::Backend& backend, const vm::CommandLine& args, vm::ScriptPlayer* sc
     }
 
     if (recorder) {
-        std::ofstream out(args.record);
-        out << recorder->script(vm::seed_used());
-        if (!out) {
-            std::fprintf(stderr, "velmoran: cannot write the recording %s\n", args.record.c_str());
+        if (const std::string error = recorder->finish(); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s\n", error.c_str());
             if (status == 0) status = 1;
         }
     }
+    if (script && script->write_failed() && status == 0) status = 1;
     return status;
 }
 

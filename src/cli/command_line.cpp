@@ -11,40 +11,13 @@ namespace vm {
 
 namespace {
 
-constexpr std::size_t kLongestShown = 60;
-
 const OptionRow* find_row(std::string_view name) {
     for (const OptionRow& row : option_rows())
         if (name == row.name) return &row;
     return nullptr;
 }
 
-std::string quoted(std::string_view text) {
-    std::string out(1, '"');
-    out += escaped(text);
-    return out += '"';
-}
-
 }  // namespace
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == kLongestShown) return out + "...";
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 std::string parse_command_line(const std::vector<std::string>& args, CommandLine& line) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,9 +30,11 @@ std::string parse_command_line(const std::vector<std::string>& args, CommandLine
         if (!row) return "unknown option " + escaped(name);
 
         std::string value;
+        bool given = false;
         if (equals != std::string::npos) {
             if (row->value == OptionValue::None) return escaped(name) + " takes no value";
             value = arg.substr(equals + 1);
+            given = true;
         } else if (row->value != OptionValue::None) {
             // The next argument is the value unless it is another option.
             const bool next_is_value = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
@@ -67,9 +42,13 @@ std::string parse_command_line(const std::vector<std::string>& args, CommandLine
                 value = args[++i];
             else if (row->value == OptionValue::Required)
                 return escaped(name) + " needs a value: " + name + " " + row->value_name;
+            given = next_is_value;
         }
         if (row->value == OptionValue::Required && value.empty())
             return escaped(name) + " needs a value: " + name + " " + row->value_name;
+        // An optional value given empty is a mistake, not the default.
+        if (row->value == OptionValue::Optional && given && value.empty())
+            return escaped(name) + ": \"\" is empty; leave " + row->value_name + " out for the default";
         if (const std::string wrong = row->take(line, value); !wrong.empty())
             return escaped(name) + ": " + quoted(value) + " " + wrong;
     }

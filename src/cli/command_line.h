@@ -9,6 +9,7 @@
 
 #include "pilot/pilot.h"
 #include "platform/backends/sdl_backend.h"
+#include "platform/quoted_text.h"
 #include "screens/startup.h"
 
 namespace vm {
@@ -70,9 +71,5 @@ extern const char* const kUsageLine;
 std::string help_text();
 // "velmoran VERSION", one line.
 std::string version_text();
-
-// `text` as a message can show it: printable ASCII as it is, anything else
-// (and a backslash or a double quote) escaped, cut after 60 characters.
-std::string escaped(std::string_view text);
 
 }  // namespace vm

@@ -8,9 +8,9 @@
 
 namespace vm {
 
-// Reads and checks the script in `path`. Returns "" with the commands in
-// `commands`, or one line saying what is wrong ("cannot read script PATH",
-// "PATH:LINE: ...").
+// Reads and checks the script in `path`, which must be a regular file.
+// Returns "" with the commands in `commands`, or one line saying what is
+// wrong ("cannot read script PATH: REASON", "PATH:LINE: ...").
 std::string load_script_file(const std::string& path, std::vector<ScriptCommand>& commands);
 
 }  // namespace vm

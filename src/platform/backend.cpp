@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include "platform/errors.h"
+#include "platform/stop_signals.h"
 
 namespace vm {
 
@@ -25,5 +26,9 @@ Backend* current = &null_backend;
 
 void set_backend(Backend* backend) { current = backend ? backend : &null_backend; }
 Backend& backend() { return *current; }
+
+void end_if_stopped() {
+    if (stop_requested()) throw QuitRequested{};
+}
 
 }  // namespace vm

@@ -41,9 +41,18 @@ public:
 void set_backend(Backend* backend);  // the backend is owned by the caller
 Backend& backend();
 
+// Throws QuitRequested once SIGHUP or SIGTERM has come (stop_signals.h).
+void end_if_stopped();
+
 // What the game calls.
-inline void end_frame() { backend().frame_done(); }
-inline void wait_for_input() { backend().wait_for_input(); }
+inline void end_frame() {
+    backend().frame_done();
+    end_if_stopped();
+}
+inline void wait_for_input() {
+    end_if_stopped();
+    backend().wait_for_input();
+}
 inline void exhaust_wait(int rounds) { backend().exhaust_wait(rounds); }
 
 }  // namespace vm

@@ -2,11 +2,11 @@
 #include "platform/fonts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -15,6 +15,8 @@
 #include "platform/fon_match.h"
 #include "platform/fon_read.h"
 #include "platform/graphics.h"
+#include "platform/input_file.h"
+#include "platform/quoted_text.h"
 
 namespace vm {
 
@@ -53,28 +55,20 @@ bool matches(const std::string& name, const std::string& pattern) {
 }
 
 void warn(const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "velmoran: font file %s skipped: %s\n", file.c_str(), why.c_str());
+    std::fprintf(stderr, "velmoran: font file %s skipped: %s\n", shown_path(file).c_str(), why.c_str());
 }
 
-// The fonts of one file, or none with a warning.
+// The fonts of one file, or none with a warning. Only a regular file is
+// read, opened without blocking.
 std::vector<FontFace> load_file(const fs::path& path, const std::string& shown) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error) {
-        warn(shown, "cannot be read");
+    std::string bytes;
+    if (const std::string problem = read_small_file(path.string(), kMaxFontFile, bytes); !problem.empty()) {
+        if (problem.rfind("larger", 0) == 0) warn(shown, "larger than any font file");
+        else if (problem.rfind("is ", 0) == 0) warn(shown, problem);
+        else warn(shown, "cannot be read (" + problem + ")");
         return {};
     }
-    if (size > kMaxFontFile) {
-        warn(shown, "larger than any font file");
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        warn(shown, "cannot be read");
-        return {};
-    }
-    FonFile file = read_fon(bytes.data(), bytes.size(), shown);
+    FonFile file = read_fon(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), shown);
     if (!file.error.empty()) warn(shown, file.error);
     return std::move(file.faces);
 }
@@ -92,13 +86,25 @@ int register_fonts(const char* pattern) {
     for (fs::directory_iterator it(directory.empty() ? fs::path(".") : fs::path(directory), error), end;
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (matches(name, name_pattern) && it->is_regular_file(error)) names.push_back(name);
+        if (matches(name, name_pattern)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
 
     int added = 0;
     for (const std::string& name : names) {
-        std::vector<FontFace> found = load_file(fs::path(directory.empty() ? "." : directory) / name, directory + name);
+        // Anything else under a font file's name is said, once, and left.
+        const fs::path path = fs::path(directory.empty() ? "." : directory) / name;
+        std::error_code status_error;
+        const fs::file_status status = fs::status(path, status_error);
+        if (status_error) {
+            warn(directory + name, status_error.value() == ENOENT ? "a link to nothing" : status_error.message());
+            continue;
+        }
+        if (fs::is_directory(status)) {
+            warn(directory + name, "is a directory");
+            continue;
+        }
+        std::vector<FontFace> found = load_file(path, directory + name);
         added += static_cast<int>(found.size());
         std::move(found.begin(), found.end(), std::back_inserter(faces));
     }

@@ -21,7 +21,8 @@ unsigned device_state = 0;
 unsigned pilot_bits = 0;
 
 bool append(KeyBuffer& b, std::uint16_t code) {
-    if (b.count >= kKeyBufferSize) return false;
+    // 0 is "no key": it would stand at the front of the buffer for ever.
+    if (code == 0 || b.count >= kKeyBufferSize) return false;
     b.codes[b.count++] = code;
     return true;
 }

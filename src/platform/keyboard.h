@@ -36,8 +36,8 @@ std::uint16_t read_key();
 // Waits (sleeping, never spinning) until a keystroke is in the buffer.
 void wait_for_key();
 
-// Told of every keystroke typed and every change of the shift-state word,
-// whoever caused it (used to record a match).
+// Told of every keystroke typed, every change of the shift-state word and
+// every console line typed whole, whoever caused it (used to record a match).
 class InputObserver {
 public:
     virtual ~InputObserver() = default;
@@ -50,7 +50,8 @@ void set_input_observer(InputObserver* observer);
 InputObserver* input_observer();
 
 // For backends and input sources: a keystroke is typed (dropped when
-// kKeyBufferSize are already waiting to be taken), and the shift-state
+// kKeyBufferSize are already waiting to be taken, and when it is 0, which
+// means no key), and the shift-state
 // word is set from the keys held.
 void push_key(std::uint16_t code);
 void set_shift_state(unsigned state);

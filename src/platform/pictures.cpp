@@ -10,6 +10,7 @@
 
 #include "platform/data_files.h"
 #include "platform/errors.h"
+#include "platform/input_file.h"
 
 namespace vm {
 
@@ -19,30 +20,27 @@ ImageBuffer star_picture;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // A picture file read front to back. Any shortfall ends the program with
 // a one-line message naming the file and the bytes expected and found;
 // the tables are written only once every picture has been read, so
-// nothing is ever drawn from a partly read picture.
+// nothing is ever drawn from a partly read picture. Only a regular file
+// is read (opened without blocking, so a FIFO cannot hold the game).
 class PictureReader {
 public:
-    PictureReader(const std::string& name, long expected)
-        : name_(data_path(name)), expected_(expected), file_(std::fopen(name_.c_str(), "rb")) {
-        if (!file_) fail("cannot open", std::strerror(errno));
+    PictureReader(const std::string& name, long expected) : name_(data_path(name)), expected_(expected) {
+        if (const std::string problem = file_.open(name_); !problem.empty()) fail("cannot open", problem.c_str());
     }
 
     // Reads one picture of `size` bytes, to be stored in `into` by commit().
     void read(ImageBuffer& into, std::size_t size) {
         staged_.emplace_back(size);
-        const std::size_t got = std::fread(staged_.back().data(), 1, size, file_.get());
-        read_ += static_cast<long>(got);
-        if (got != size) {
-            if (std::ferror(file_.get())) fail("cannot read", std::strerror(errno));
-            fail("too short", nullptr);
+        char* at = reinterpret_cast<char*>(staged_.back().data());
+        for (std::size_t got = 0; got < size;) {
+            const long n = file_.read(at + got, size - got);
+            if (n < 0) fail("cannot read", std::strerror(errno));
+            if (n == 0) fail("too short", nullptr);
+            got += static_cast<std::size_t>(n);
+            read_ += n;
         }
         targets_.push_back(&into);
     }
@@ -68,7 +66,7 @@ private:
 
     std::string name_;  // as opened: inside the data folder
     long expected_;
-    File file_;
+    InputFile file_;
     long read_ = 0;
     std::vector<std::vector<std::uint8_t>> staged_;
     std::vector<ImageBuffer*> targets_;

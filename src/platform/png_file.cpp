@@ -2,29 +2,41 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/quoted_text.h"
+#include "platform/safe_file.h"
 
 namespace vm {
 
+namespace {
+
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+}  // namespace
+
 std::string write_palette_png(const std::string& path, const std::uint8_t* indices, int width, int height) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return "cannot write " + path;
+    // Encoded in memory, then written whole: a failed write never leaves
+    // a part of a picture under its name.
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return "out of memory writing " + path;
+        return "out of memory writing " + shown_path(path);
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return "cannot write " + path;
+        return "cannot encode the picture for " + shown_path(path);
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, append_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -39,7 +51,7 @@ std::string write_palette_png(const std::string& path, const std::uint8_t* indic
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return {};
+    return write_file(path, bytes);
 }
 
 std::string write_screen_png(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/quoted_text.h"
+
 namespace vm {
 
 namespace {
@@ -41,6 +43,10 @@ std::string read_settings(std::string_view text, SettingsFile& out) {
     int number = 0;
     std::optional<bool>* switches[] = {&out.smooth, &out.fullscreen, &out.mute};
     const char* switch_names[] = {"smooth", "fullscreen", "mute"};
+    int switch_lines[std::size(switches)] = {};
+    int keys_line = 0, cpu_line = 0, cpu_level_line = 0;
+    // Editors on some systems begin a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty()) {
         ++number;
         const auto end = text.find('\n');
@@ -51,52 +57,60 @@ std::string read_settings(std::string_view text, SettingsFile& out) {
         if (line.empty()) continue;
 
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) return at(number, "expected 'name = value', found '" + std::string(line) + "'");
+        if (eq == std::string_view::npos) return at(number, "expected 'name = value', found " + quoted(line));
         const std::string name(trim(line.substr(0, eq)));
         const std::string_view value = trim(line.substr(eq + 1));
 
         if (name == "keys") {
+            if (keys_line) return at(number, "keys is already set on line " + std::to_string(keys_line));
+            keys_line = number;
             if (!built_in_layout(value))
-                return at(number, "unknown key layout '" + std::string(value) + "' (standard or arrows)");
+                return at(number, "unknown key layout " + quoted(value) + " (standard or arrows)");
             if (!out.bindings.empty()) return at(number, "keys must come before the key lines");
             out.keys = std::string(value);
             continue;
         }
         if (name == "cpu") {
+            if (cpu_line) return at(number, "cpu is already set on line " + std::to_string(cpu_line));
+            cpu_line = number;
             out.cpu = computer_ships_from_name(value);
-            if (!out.cpu) return at(number, "cpu takes 1, 2, both or none, not '" + std::string(value) + "'");
+            if (!out.cpu) return at(number, "cpu takes 1, 2, both or none, not " + quoted(value));
             continue;
         }
         if (name == "cpu_level") {
+            if (cpu_level_line) return at(number, "cpu_level is already set on line " + std::to_string(cpu_level_line));
+            cpu_level_line = number;
             if (!is_cpu_level_name(value))
-                return at(number, "cpu_level takes easy, normal or hard, not '" + std::string(value) + "'");
+                return at(number, "cpu_level takes easy, normal or hard, not " + quoted(value));
             out.cpu_level = std::string(value);
             continue;
         }
         bool was_switch = false;
         for (std::size_t i = 0; i < std::size(switches); ++i) {
             if (name != switch_names[i]) continue;
+            if (switch_lines[i]) return at(number, name + " is already set on line " + std::to_string(switch_lines[i]));
+            switch_lines[i] = number;
             const auto v = yes_no(value);
-            if (!v) return at(number, name + " takes yes or no, not '" + std::string(value) + "'");
+            if (!v) return at(number, name + " takes yes or no, not " + quoted(value));
             *switches[i] = *v;
             was_switch = true;
         }
         if (was_switch) continue;
 
         const PlayAction action = action_from_name(name);
-        if (action == PlayAction::None) return at(number, "unknown setting '" + name + "'");
+        if (action == PlayAction::None) return at(number, "unknown setting " + quoted(name));
         for (const auto& b : out.bindings)
             if (b.action == action) return at(number, name + " is already set on line " + std::to_string(b.line));
         SettingsFile::Binding binding{action, {}, number};
         for (const std::string_view w : words(value)) {
             const PhysicalKey key = key_from_name(w);
-            if (key == PhysicalKey::None) return at(number, "unknown key '" + std::string(w) + "'");
+            if (key == PhysicalKey::None) return at(number, "unknown key " + quoted(w));
             if (const std::string problem = binding_problem(key, action); !problem.empty())
                 return at(number, problem);
             for (const auto& b : out.bindings)
                 for (const PhysicalKey k : b.keys)
                     if (k == key)
-                        return at(number, std::string(w) + " is already " + action_name(b.action) + " on line " +
+                        return at(number, escaped(w) + " is already " + action_name(b.action) + " on line " +
                                               std::to_string(b.line));
             binding.keys.push_back(key);
         }
@@ -119,6 +133,8 @@ bool is_cpu_level_name(std::string_view name) { return name == "easy" || name ==
 std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile::Binding>& bindings,
                            KeyLayout& out) {
     out = base;
+    // The line after which each action has had no key (0: it has one).
+    std::vector<int> emptied(std::size(kPlayActions), 0);
     for (const auto& b : bindings) {
         for (auto& a : out.action)
             if (a == b.action) a = PlayAction::None;
@@ -126,10 +142,16 @@ std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile
             if (const std::string problem = binding_problem(k, b.action); !problem.empty()) return at(b.line, problem);
             out.action[static_cast<std::size_t>(k)] = b.action;
         }
+        for (std::size_t i = 0; i < std::size(kPlayActions); ++i) {
+            const bool none = out.keys_for(kPlayActions[i]).empty();
+            if (!none) emptied[i] = 0;
+            else if (!emptied[i]) emptied[i] = b.line;
+        }
     }
-    for (const PlayAction a : kPlayActions)
-        if (out.keys_for(a).empty())
-            return std::string(": ") + action_name(a) + " has no key left (its keys went to other actions)";
+    for (std::size_t i = 0; i < std::size(kPlayActions); ++i)
+        if (out.keys_for(kPlayActions[i]).empty())
+            return at(emptied[i], std::string(action_name(kPlayActions[i])) +
+                                      " has no key left (this line took the last one)");
     return "";
 }
 

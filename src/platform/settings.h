@@ -31,12 +31,17 @@ std::optional<unsigned> computer_ships_from_name(std::string_view name);
 // The computer pilot's levels a person may choose.
 bool is_cpu_level_name(std::string_view name);
 
-// Reads the file's text into `out`; returns "" or "LINE: what is wrong".
+// No settings file comes near this; a larger one is not read.
+inline constexpr std::size_t kLargestSettingsFile = 1 << 20;
+
+// Reads the file's text into `out` (a UTF-8 byte-order mark at its start
+// is allowed); returns "" or "LINE: what is wrong". Each setting and each
+// action may be given once.
 std::string read_settings(std::string_view text, SettingsFile& out);
 
 // `base` with the file's bindings applied: a key a line names leaves the
-// action the base gave it. Returns "" or "LINE: what is wrong" (or
-// ": what is wrong" for a problem of the whole layout).
+// action the base gave it. Returns "" or "LINE: what is wrong"; an action
+// left without keys is blamed on the line that took its last one.
 std::string apply_bindings(const KeyLayout& base, const std::vector<SettingsFile::Binding>& bindings,
                            KeyLayout& out);
 

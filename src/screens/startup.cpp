@@ -41,7 +41,7 @@ void start_up(const StartOptions& options) {
     show_title_screens();
     draw_initializing_box();
     fill_direction_tables();
-    seeded_with = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF);
+    seeded_with = options.seed ? *options.seed : clock_seed();
     seed_random(*seeded_with);
 
     players[1].score = players[2].score = 0;
@@ -86,6 +86,8 @@ int play_until_the_end(const StartOptions& options) {
     }
     return 0;
 }
+
+std::uint32_t clock_seed() { return static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF); }
 
 std::optional<std::uint32_t> seed_used() { return seeded_with; }
 

@@ -20,6 +20,9 @@ void run_game(const StartOptions& options);
 // is left.
 int play_until_the_end(const StartOptions& options);
 
+// The seed start-up takes from the clock when none is given.
+std::uint32_t clock_seed();
+
 // The seed start-up gave the generator, once it has.
 std::optional<std::uint32_t> seed_used();
 

@@ -63,13 +63,13 @@ TEST(Settings, KeyLinesRebindTheirActionOnly) {
 
 TEST(Settings, MistakesAreNamedWithTheirLine) {
     struct Bad {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
     const Bad cases[] = {
-        {"\n\nvolume = 3\n", "3: unknown setting 'volume'"},
-        {"p1_fire = d\np2_fire = f13\n", "2: unknown key 'f13'"},
-        {"keys = qwerty\n", "1: unknown key layout 'qwerty'"},
+        {"\n\nvolume = 3\n", "3: unknown setting \"volume\""},
+        {"p1_fire = d\np2_fire = f13\n", "2: unknown key \"f13\""},
+        {"keys = qwerty\n", "1: unknown key layout \"qwerty\""},
         {"p1_fire d\n", "1: expected 'name = value'"},
         {"p2_thrust =\n", "1: p2_thrust needs at least one key"},
         {"p2_fire = enter\n", "1: enter is needed by the menus"},
@@ -81,14 +81,22 @@ TEST(Settings, MistakesAreNamedWithTheirLine) {
         {"p1_fire = q\np1_fire = w\n", "2: p1_fire is already set on line 1"},
         {"p1_fire = q\nkeys = arrows\n", "2: keys must come before the key lines"},
         {"mute = maybe\n", "1: mute takes yes or no"},
-        {"cpu = 3\n", "1: cpu takes 1, 2, both or none, not '3'"},
+        {"cpu = 3\n", "1: cpu takes 1, 2, both or none, not \"3\""},
+        {"cpu = 1\ncpu_level = easy\ncpu = 2\n", "3: cpu is already set on line 1"},
         {"cpu_level = expert\n", "1: cpu_level takes easy, normal or hard"},
-        {"p2_fire = f12\n", ": p2_thrust has no key left"},
+        {"p2_fire = f12\n", "1: p2_thrust has no key left"},
+        {"p2_thrust = f11\np1_fire = q\n", "1: p2_fire has no key left"},
+        {"smooth = yes\nmute = no\nsmooth = no\n", "3: smooth is already set on line 1"},
+        {"keys = arrows\nkeys = arrows\n", "2: keys is already set on line 1"},
+        {"\xEF\xBB\xBFvolume = 3\n", "1: unknown setting \"volume\""},  // the mark is not part of the name
+        {"p1_fire = \x1B]0;title\x07\n", "1: unknown key \"\\x1B]0;title\\x07\""},
+        // Only a short excerpt of a long name is repeated.
+        {std::string(500, 'x') + " = 1\n", "1: unknown setting \"" + std::string(60, 'x') + "...\"\n"},
     };
     for (const auto& c : cases) {
         KeyLayout layout;
         const std::string error = layout_from(c.text, layout);
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "gave: " << error;
+        EXPECT_EQ((error + "\n").rfind(c.error, 0), 0u) << c.text << "gave: " << error;
     }
 }
 
@@ -138,7 +146,7 @@ TEST(SettingsOnTheCommandLine, ABadFileStopsWithItsLineAndStatusTwo) {
 
     const auto missing = vt::run_headless(dir, "", {"--config", "none.cfg"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "velmoran: cannot read settings none.cfg\n");
+    EXPECT_EQ(missing.err, "velmoran: cannot read settings none.cfg: No such file or directory\n");
 
     const auto unknown = vt::run_headless(dir, "", {"--keys", "dvorak"});
     EXPECT_EQ(unknown.status, 2);

@@ -1,6 +1,7 @@
 // Loading the picture files into the picture tables, and what a missing or
 // short file does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -105,7 +106,7 @@ TEST_F(PictureLoading, MissingOrShortFilesFailWithoutTouchingTheTables) {
 
     struct Case {
         const char* file;
-        long size;  // -1: no such file
+        long size;  // -1: no such file, -2: a FIFO, -3: a directory
         void (*load)();
         const char* message;
     };
@@ -119,17 +120,27 @@ TEST_F(PictureLoading, MissingOrShortFilesFailWithoutTouchingTheTables) {
          "picture file fbh.dat: cannot open (No such file or directory), expected 8844 bytes, found 0"},
         {"tfh.dat", 8843, [] { load_damage_pictures("tfh.dat", 1); },
          "picture file tfh.dat: too short, expected 8844 bytes, found 8843"},
+        // Never read as if empty, and a FIFO nobody writes never blocks.
+        {"tfh.dat", -2, [] { load_damage_pictures("tfh.dat", 1); },
+         "picture file tfh.dat: cannot open (is not a regular file), expected 8844 bytes, found 0"},
+        {"ships.dat", -3, [] { load_pictures(); },
+         "picture file ships.dat: cannot open (is a directory), expected 49888 bytes, found 0"},
     };
     for (const auto& c : cases) {
         const std::string keep = fixture(ships_layout(), 1);
         dir_.remove(c.file);
         if (c.size >= 0) dir_.write(c.file, std::string(static_cast<std::size_t>(c.size), '\x55'));
+        if (c.size == -2) {
+            ASSERT_EQ(mkfifo(dir_.file(c.file).c_str(), 0644), 0);
+        }
+        if (c.size == -3) vt::fs::create_directory(dir_.file(c.file));
         try {
             c.load();
             ADD_FAILURE() << c.message << ": no error";
         } catch (const FatalError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
+        if (c.size < -1) vt::fs::remove(dir_.file(c.file));
         dir_.write("ships.dat", keep);
         for (int k = 0; k < 33; ++k) {
             EXPECT_TRUE(filled(ship_pictures[2][k], kShip, 1 + k)) << c.message;

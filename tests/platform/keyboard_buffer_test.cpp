@@ -22,6 +22,20 @@ TEST(KeyBuffer, HoldsSixteenKeystrokesInOrderAndDropsTheRest) {
     EXPECT_THROW(read_key(), QuitRequested);
 }
 
+// 0 means "no key": were it buffered it would stand at the front for ever
+// and every later keystroke would be lost.
+TEST(KeyBuffer, ZeroNeverEntersTheBuffer) {
+    clear_keyboard();
+    push_key(0);
+    push_key(0x1970);
+    enter_key(0);
+    EXPECT_EQ(read_key(), 0x1970);
+    EXPECT_EQ(key_waiting(), 0);
+    std::uint16_t typed[4];
+    push_key(0);
+    EXPECT_EQ(take_typed_keys(typed, 4), 0);
+}
+
 TEST(KeyBuffer, ShiftStateKeepsLeftAndRightApart) {
     set_shift_state(kLeftCtrl | kRightAlt | kCtrl | kAlt);
     EXPECT_EQ(read_shift_state() & 0x0F00, kLeftCtrl | kRightAlt);

@@ -30,3 +30,34 @@ TEST(RecordReplay, ARecordedScriptReplaysToTheSameState) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string slurp(const vt::fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Typed lines are input too: parameters set in the editor by `line` reach
+// the recording, so it replays the same match, not a default one.
+TEST(RecordReplay, LinesTypedInTheEditorAreRecorded) {
+    vt::ScratchDir dir;
+    const std::string played =
+        "key c\nwait\nkey a\nline 7\nkey b\nline 3\nkey j\nline 0.5\nkey enter\nframes 20\nkey d\n"
+        "frames 30\nkey d\nframes 5\nwait\nstate played.json\n";
+    const auto first = vt::run_headless(dir, played, {"--seed", "99", "--record", "rec.txt"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string recording = slurp(dir.file("rec.txt"));
+    EXPECT_NE(recording.find("line 7\n"), std::string::npos) << recording;
+
+    const auto second = vt::run_headless(dir, recording + "state replayed.json\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto played_state = vt::read_json(dir.file("played.json"));
+    EXPECT_EQ(played_state["params"]["game_time"], 7);
+    EXPECT_EQ(played_state["players"][0]["ammo_left"], 1);
+    EXPECT_EQ(played_state, vt::read_json(dir.file("replayed.json")));
+}
+
+}  // namespace

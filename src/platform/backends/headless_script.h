@@ -3,6 +3,7 @@
 // a comment. See the README for the commands.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vm {
@@ -20,6 +21,13 @@ struct ParsedScript {
     std::string error;  // "LINE: what is wrong", empty when the script is good
 };
 
-ParsedScript parse_script(const std::string& source);
+// Scripts are read a line at a time; a longer line is an error, not a buffer.
+inline constexpr std::size_t kLongestScriptLine = 4096;
+
+// Adds line `number` (without its '\n') to `into`; false, with
+// into.error set, when it is bad.
+bool parse_script_line(std::string_view line, int number, ParsedScript& into);
+// A whole script held in memory (the page's).
+ParsedScript parse_script(std::string_view source);
 
 }  // namespace vm

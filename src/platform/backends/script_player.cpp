@@ -1,16 +1,24 @@
 #include "platform/backends/script_player.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
+#include "platform/safe_file.h"
 
 namespace vm {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json)
     : commands_(std::move(commands)), state_json_(std::move(state_json)) {}
+
+// A file that could not be written is said at once; the run goes on, and
+// its exit status says so at the end.
+void ScriptPlayer::written(const std::string& error) {
+    if (error.empty()) return;
+    std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+    write_failed_ = true;
+}
 
 void ScriptPlayer::start() { run_commands(); }
 
@@ -66,17 +74,12 @@ void ScriptPlayer::execute(const ScriptCommand& c) {
         push_console_line(c.text);
         supplied_ = true;
         break;
-    case ScriptCommand::State: {
-        std::ofstream out(c.text);
-        out << state_json_() << "\n";
-        if (!out) std::fprintf(stderr, "velmoran: cannot write %s\n", c.text.c_str());
+    case ScriptCommand::State:
+        written(write_file(c.text, state_json_() + "\n"));
         break;
-    }
-    case ScriptCommand::Screenshot: {
-        const std::string error = write_screen_png(c.text);
-        if (!error.empty()) std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+    case ScriptCommand::Screenshot:
+        written(write_screen_png(c.text));
         break;
-    }
     case ScriptCommand::Seed:
         break;  // read before start-up (script_seed)
     }

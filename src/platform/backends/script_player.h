@@ -26,11 +26,14 @@ public:
     bool supply_input() override;
 
     bool finished() const { return next_ >= commands_.size(); }
+    // A state or screenshot could not be written (said on standard error).
+    bool write_failed() const { return write_failed_; }
 
 private:
     enum class Block { None, Frames, Wait };
     void run_commands();
     void execute(const ScriptCommand& command);
+    void written(const std::string& error);
 
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
@@ -38,6 +41,7 @@ private:
     long long frames_left_ = 0;
     unsigned held_ = 0;
     bool supplied_ = false;
+    bool write_failed_ = false;
     std::function<std::string()> state_json_;
 };
 

@@ -371,7 +371,8 @@ private:
             char name[32];
             std::snprintf(name, sizeof name, "velmoran-%04d.png", n);
             std::error_code error;
-            if (std::filesystem::exists(name, error)) continue;
+            // A name taken even by a dangling link is passed over.
+            if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) continue;
             const std::string problem = write_screen_png(name);
             if (problem.empty())
                 std::fprintf(stderr, "velmoran: screen saved as %s\n", name);

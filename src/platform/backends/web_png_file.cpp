@@ -2,12 +2,11 @@
 // one, with the image data stored uncompressed, since the page has no
 // libpng. Screenshots in the page are rare and small enough for that.
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png_file.h"
+#include "platform/safe_file.h"
 
 namespace vm {
 
@@ -102,10 +101,7 @@ std::string write_palette_png(const std::string& path, const std::uint8_t* indic
     chunk(png, "IDAT", zlib_stored(raw));
     chunk(png, "IEND", {});
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return "cannot write " + path;
-    if (std::fclose(file.release()) != 0) return "cannot write " + path;
-    return {};
+    return write_file(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 std::string write_screen_png(const std::string& path) {
