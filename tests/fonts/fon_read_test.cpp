@@ -188,10 +188,11 @@ TEST(BrokenFontFiles, RegistrationSkipsThemWithAWarningAndKeepsTheRest) {
     std::size_t start = 0;
     for (std::size_t end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(warnings.substr(start, end - start));
-    ASSERT_EQ(lines.size(), 3u) << warnings;
+    ASSERT_EQ(lines.size(), 4u) << warnings;
     EXPECT_NE(lines[0].find("cut.FON"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("empty.FON"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("noise.FON"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("folder.FON skipped: is a directory"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("noise.FON"), std::string::npos) << lines[3];
     unregister_fonts();
 }
 
