@@ -33,7 +33,7 @@ TEST_F(WindowTest, SighupInAMatchLeavesARecordingThatReplaysUpToTheCut) {
     focus();
     tap(key::P);
     ASSERT_TRUE(settled(title)) << "the round";
-    hold(key::LCtrl, 300ms);
+    hold(key::Z, 300ms);  // the arrows layout's left turn: the left Ctrl bit
     tap(key::D);
 
     // Written as the match goes: the shot is on disk within a second or
