@@ -12,6 +12,7 @@
 #include "online_play.h"
 #include "pilot/pilot_input.h"
 #include "platform/backend.h"
+#include "platform/input_file.h"
 #include "platform/input_source.h"
 #include "platform/quoted_text.h"
 #include "platform/safe_file.h"
