@@ -120,15 +120,15 @@ void find_data(const vm::CommandLine& args) {
     vm::set_data_folder(found);
 }
 
-// Reads and checks a runner script a line at a time; exits with status 2
-// when it is bad or not a regular file.
-std::vector<vm::ScriptCommand> load_script(const std::string& path) {
-    std::vector<vm::ScriptCommand> commands;
-    if (const std::string error = vm::load_script_file(path, commands); !error.empty()) {
-        std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+// Opens and checks a runner script, which is then read as it plays;
+// exits with status 2 when it is bad or not a regular file.
+std::unique_ptr<vm::ScriptFile> load_script(const std::string& path) {
+    auto script = std::make_unique<vm::ScriptFile>();
+    if (const std::string problem = script->check(path); !problem.empty()) {
+        std::fprintf(stderr, "velmoran: %s\n", problem.c_str());
         std::exit(2);
     }
-    return commands;
+    return script;
 }
 
 // The window, or exit status 1 with one line when its module cannot be loaded.
@@ -174,10 +174,8 @@ int play(vm::Backend& backend, vm::CommandLine& args, vm::ScriptPlayer* script =
     pilot.reset();
 
     if (!args.end_state.empty()) {
-        std::ofstream out(args.end_state);
-        out << vm::match_state_json() << "\n";
-        if (!out) {
-            std::fprintf(stderr, "velmoran: cannot write %s\n", args.end_state.c_str());
+        if (const std::string error = vm::write_file(args.end_state, vm::match_state_json() + "\n"); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s\n", error.c_str());
             if (status == 0) status = 1;
         }
     }
@@ -188,7 +186,7 @@ int play(vm::Backend& backend, vm::CommandLine& args, vm::ScriptPlayer* script =
             if (status == 0) status = 1;
         }
     }
-    if (script && script->write_failed() && status == 0) status = 1;
+    if (script && script->failed() && status == 0) status = 1;
     return status;
 }
 
@@ -214,8 +212,8 @@ int main(int argc, char** argv) {
     find_data(args);
 
     if (!args.headless && !args.replay.empty()) {
-        std::vector<vm::ScriptCommand> commands = load_script(args.replay);
-        if (!args.start.seed) args.start.seed = vm::script_seed(commands);
+        auto commands = load_script(args.replay);
+        if (!args.start.seed) args.start.seed = commands->seed();
         vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
         auto window = open_window(args.window);
         return play(*window, args, &script);
@@ -227,8 +225,8 @@ int main(int argc, char** argv) {
         return play(*window, args);
     }
 
-    std::vector<vm::ScriptCommand> commands = load_script(args.script);
-    if (!args.start.seed) args.start.seed = vm::script_seed(commands);
+    auto commands = load_script(args.script);
+    if (!args.start.seed) args.start.seed = commands->seed();
     vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
     vm::HeadlessBackend runner;
     if (online) return vm::play_online(runner, args, script, &script);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 
 #include "arena/state_json.h"
 #include "net/handshake.h"
@@ -14,6 +13,7 @@
 #include "platform/backends/script_player.h"
 #include "platform/errors.h"
 #include "platform/input_source.h"
+#include "platform/safe_file.h"
 #include "screens/match_loop.h"
 #include "screens/startup.h"
 
@@ -64,10 +64,8 @@ std::string connect(net::Transport& link, const CommandLine& args, net::MatchTer
 }
 
 void write_text(const std::string& path, const std::string& text, int& status) {
-    std::ofstream out(path);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "velmoran: cannot write %s\n", path.c_str());
+    if (const std::string error = write_file(path, text); !error.empty()) {
+        std::fprintf(stderr, "velmoran: %s\n", error.c_str());
         if (status == 0) status = 1;
     }
 }

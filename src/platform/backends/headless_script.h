@@ -30,4 +30,29 @@ bool parse_script_line(std::string_view line, int number, ParsedScript& into);
 // A whole script held in memory (the page's).
 ParsedScript parse_script(std::string_view source);
 
+// Where a script's commands come from, one at a time, in order.
+class ScriptSource {
+public:
+    virtual ~ScriptSource() = default;
+    // The next command; false at the end.
+    virtual bool next(ScriptCommand& out) = 0;
+    // What went wrong while reading, or "" (said on standard error already).
+    virtual std::string error() const { return ""; }
+};
+
+// Commands held in memory (the page's, and tests').
+class CommandList : public ScriptSource {
+public:
+    explicit CommandList(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    bool next(ScriptCommand& out) override {
+        if (at_ >= commands_.size()) return false;
+        out = commands_[at_++];
+        return true;
+    }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace vm

@@ -9,15 +9,31 @@
 
 namespace vm {
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json)
+ScriptPlayer::ScriptPlayer(std::unique_ptr<ScriptSource> commands, std::function<std::string()> state_json)
     : commands_(std::move(commands)), state_json_(std::move(state_json)) {}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json)
+    : ScriptPlayer(std::make_unique<CommandList>(std::move(commands)), std::move(state_json)) {}
+
+bool ScriptPlayer::fetch() {
+    if (ahead_) return true;
+    if (ended_) return false;
+    ScriptCommand c{};
+    if (commands_->next(c)) {
+        ahead_ = std::move(c);
+        return true;
+    }
+    ended_ = true;
+    if (!commands_->error().empty()) failed_ = true;
+    return false;
+}
 
 // A file that could not be written is said at once; the run goes on, and
 // its exit status says so at the end.
 void ScriptPlayer::written(const std::string& error) {
     if (error.empty()) return;
     std::fprintf(stderr, "velmoran: %s\n", error.c_str());
-    write_failed_ = true;
+    failed_ = true;
 }
 
 void ScriptPlayer::start() { run_commands(); }
@@ -43,7 +59,11 @@ bool ScriptPlayer::supply_input() {
 }
 
 void ScriptPlayer::run_commands() {
-    while (block_ == Block::None && next_ < commands_.size()) execute(commands_[next_++]);
+    while (block_ == Block::None && fetch()) {
+        const ScriptCommand c = std::move(*ahead_);
+        ahead_.reset();
+        execute(c);
+    }
 }
 
 void ScriptPlayer::execute(const ScriptCommand& c) {

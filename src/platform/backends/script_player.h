@@ -4,6 +4,7 @@
 // screenshots are written on the way. It is the headless runner's input
 // source, and the window's when it replays a recording.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace vm {
 
 class ScriptPlayer : public InputSource {
 public:
+    ScriptPlayer(std::unique_ptr<ScriptSource> commands, std::function<std::string()> state_json);
     ScriptPlayer(std::vector<ScriptCommand> commands, std::function<std::string()> state_json);
 
     // The script's first commands, before the game starts.
@@ -25,23 +27,26 @@ public:
     // types something. False when the script ran out without doing so.
     bool supply_input() override;
 
-    bool finished() const { return next_ >= commands_.size(); }
-    // A state or screenshot could not be written (said on standard error).
-    bool write_failed() const { return write_failed_; }
+    bool finished() { return !fetch(); }
+    // A state or screenshot could not be written, or the script could not
+    // be read to its end (said on standard error).
+    bool failed() const { return failed_; }
 
 private:
     enum class Block { None, Frames, Wait };
+    bool fetch();  // the next command into ahead_; false at the end
     void run_commands();
     void execute(const ScriptCommand& command);
     void written(const std::string& error);
 
-    std::vector<ScriptCommand> commands_;
-    std::size_t next_ = 0;
+    std::unique_ptr<ScriptSource> commands_;
+    std::optional<ScriptCommand> ahead_;
+    bool ended_ = false;
     Block block_ = Block::None;
     long long frames_left_ = 0;
     unsigned held_ = 0;
     bool supplied_ = false;
-    bool write_failed_ = false;
+    bool failed_ = false;
     std::function<std::string()> state_json_;
 };
 
