@@ -59,9 +59,9 @@ TEST(OddInputs, APictureFileThatIsNoFileEndsWithStatusOneAndNeverBlocks) {
         vt::ScratchDir dir;
         make_odd(dir, "ships.dat", odd);
         dir.write("script.txt", "key p\nframes 1\n");
-        const auto run = run_bounded(dir, {"--headless", "--script", "script.txt"});
+        const auto run = run_bounded(dir, {"--headless", "--script", "script.txt", "--data", "."});
         EXPECT_EQ(run.status, 1) << reason(odd);
-        EXPECT_EQ(run.err, std::string("velmoran: picture file ships.dat: cannot open (") + reason(odd) +
+        EXPECT_EQ(run.err, std::string("velmoran: picture file ./ships.dat: cannot open (") + reason(odd) +
                                "), expected 49888 bytes, found 0\n");
     }
 }
@@ -73,13 +73,13 @@ TEST(OddInputs, EveryFontFileSkippedGetsItsLine) {
     vt::fs::create_symlink("C.FON", dir.file("C.FON"));
     ASSERT_EQ(mkfifo(dir.file("D.FON").c_str(), 0644), 0);
     dir.write("script.txt", "");
-    const auto run = run_bounded(dir, {"--headless", "--script", "script.txt"});
+    const auto run = run_bounded(dir, {"--headless", "--script", "script.txt", "--data", "."});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "velmoran: font file A.FON skipped: is a directory\n"
-              "velmoran: font file B.FON skipped: a link to nothing\n"
-              "velmoran: font file C.FON skipped: Too many levels of symbolic links\n"
-              "velmoran: font file D.FON skipped: is not a regular file\n");
+              "velmoran: font file ./A.FON skipped: is a directory\n"
+              "velmoran: font file ./B.FON skipped: a link to nothing\n"
+              "velmoran: font file ./C.FON skipped: Too many levels of symbolic links\n"
+              "velmoran: font file ./D.FON skipped: is not a regular file\n");
 }
 
 TEST(OddInputs, KeystrokeZeroIsRefusedWithItsLine) {
