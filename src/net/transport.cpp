@@ -128,10 +128,23 @@ void Transport::flush() {
     if (host_) enet_host_flush(host_);
 }
 
-void Transport::drop_peer() {
+void Transport::drop_peer(int linger_ms) {
     if (!peer_) return;
-    enet_host_flush(host_);
-    enet_peer_disconnect_now(peer_, 0);
+    // A disconnect sent at once can reach the peer before the reliable
+    // message queued just before it (a refusal), which is then lost; so
+    // the peer goes only once what was queued for it is acknowledged.
+    enet_peer_disconnect_later(peer_, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(linger_ms);
+    ENetEvent event;
+    while (peer_ && std::chrono::steady_clock::now() < end) {
+        const int got = enet_host_service(host_, &event, 10);
+        if (got < 0) break;
+        if (got == 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer != peer_) enet_peer_disconnect_now(event.peer, 0);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) peer_ = nullptr;
+    }
+    if (peer_) enet_peer_reset(peer_);
     peer_ = nullptr;
 }
 

@@ -40,8 +40,9 @@ public:
     // The peer disconnected, or ENet gave up on it; cleared by receive
     // when a new peer comes.
     bool peer_lost() const { return lost_; }
-    // Drops the peer at once (a refused joiner), keeping the port.
-    void drop_peer();
+    // Drops the peer (a refused joiner) once what was queued for it is
+    // acknowledged, or after `linger_ms`; the port stays open.
+    void drop_peer(int linger_ms = 1000);
     // A polite goodbye: what is queued goes out, for at most `linger_ms`.
     void close(int linger_ms);
 

@@ -220,11 +220,15 @@ TEST(Online, AJoinerOfAnotherVersionIsRefusedWithAMessageOnBothSides) {
     hello.type = vm::net::MessageType::Hello;
     hello.version = vm::net::kProtocolVersion + 1;
     hello.rules = vm::net::rules_hash();
-    link.send(hello, true);
     vm::net::Message answer;
     bool refused = false;
-    for (int i = 0; i < 250 && !refused; ++i)
+    for (int i = 0; i < 250 && !refused; ++i) {
+        if (i % 25 == 0) {  // said again until answered, as the game's joiner does
+            link.send(hello, true);
+            link.flush();
+        }
         refused = link.receive(answer, 20) && answer.type == vm::net::MessageType::Refuse;
+    }
     ASSERT_TRUE(refused);
     EXPECT_NE(std::string(answer.reason).find("another version"), std::string::npos) << answer.reason;
     for (int i = 0; i < 50 && host.err().find("refused") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
