@@ -148,21 +148,7 @@ void Transport::drop_peer(int linger_ms) {
     peer_ = nullptr;
 }
 
-void Transport::close(int linger_ms) {
-    if (!host_ || !peer_) return;
-    enet_peer_disconnect_later(peer_, 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(linger_ms);
-    ENetEvent event;
-    while (peer_ && std::chrono::steady_clock::now() < end) {
-        const int got = enet_host_service(host_, &event, 10);
-        if (got < 0) break;
-        if (got == 0) continue;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) peer_ = nullptr;
-    }
-    if (peer_) enet_peer_reset(peer_);
-    peer_ = nullptr;
-}
+void Transport::close(int linger_ms) { drop_peer(linger_ms); }
 
 std::uint64_t Transport::bytes_sent() const { return host_ ? host_->totalSentData : 0; }
 std::uint64_t Transport::bytes_received() const { return host_ ? host_->totalReceivedData : 0; }
