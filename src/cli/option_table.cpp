@@ -60,7 +60,7 @@ const OptionRow kRows[] = {
      [](CommandLine& l, const std::string&) { return l.window.fullscreen = true, std::string(); }},
     {"--mute", V::None, "", "no beep through the sound device",
      [](CommandLine& l, const std::string&) { return l.window.mute = true, std::string(); }},
-    {"--record", V::Required, "FILE", "write the match to FILE as a runner script at the end",
+    {"--record", V::Required, "FILE", "write the match to FILE as a runner script, as it is played",
      [](CommandLine& l, const std::string& v) { return l.record = v, std::string(); }},
     {"--replay", V::Required, "FILE", "replay a recording (any runner script) in the window",
      [](CommandLine& l, const std::string& v) { return l.replay = v, std::string(); }},
