@@ -44,6 +44,9 @@ private:
 // host waits until it is stopped.
 constexpr int kHeadlessHostWaitMs = 20000;
 constexpr int kJoinTimeoutMs = 5000;
+// Once connected, the host may need a few of its slow resends on a lossy
+// link before it hears the joiner.
+constexpr int kGreetTimeoutMs = 10000;
 
 // Connects and agrees on the terms; returns "" or why not.
 std::string connect(net::Transport& link, const CommandLine& args, net::MatchTerms& terms) {
@@ -60,7 +63,7 @@ std::string connect(net::Transport& link, const CommandLine& args, net::MatchTer
     }
     net::parse_address(args.join_address, false, address);
     if (std::string error = link.connect(address, kJoinTimeoutMs); !error.empty()) return error;
-    return net::greet_host(link, kJoinTimeoutMs, terms);
+    return net::greet_host(link, kGreetTimeoutMs, terms);
 }
 
 void write_text(const std::string& path, const std::string& text, int& status) {

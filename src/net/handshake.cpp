@@ -76,13 +76,15 @@ std::string greet_host(Transport& link, int timeout_ms, MatchTerms& terms) {
     auto next_hello = Clock::now();
     Message m;
     while (Clock::now() < end) {
-        // Said again until answered: ENet drops a reliable message that
-        // arrives with the acknowledgement of its own connection (the
-        // datagram before it lost), and never sends it again.
+        // Said again, unreliably, until answered. The host takes nothing
+        // until it hears that its own acceptance arrived, which on a lossy
+        // link can take seconds; a reliable hello sent before then is
+        // resent only after ever longer waits (0.5, 1.5, 3.5, 7.5 s), and
+        // every later one waits behind it on its ordered channel.
         if (Clock::now() >= next_hello) {
-            link.send(hello, true);
+            link.send(hello, false);
             link.flush();
-            next_hello += std::chrono::milliseconds(500);
+            next_hello += std::chrono::milliseconds(250);
         }
         if (!link.receive(m, 20)) {
             if (link.peer_lost()) return "the host closed the connection";

@@ -10,8 +10,12 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr enet_uint8 kInputChannel = 0, kReliableChannel = 1;
-// ENet gives up on a peer that acknowledges nothing for this long.
-constexpr enet_uint32 kPeerTimeoutMs = 4000;
+// ENet gives up on a peer whose reliable messages go unacknowledged this
+// long. Its resends start slow (after 0.5, 1.5 and 3.5 s while it has no
+// round-trip time yet), so a few seconds end a live connection on a lossy
+// link; whether the other machine is still there is the session's call,
+// from every datagram it hears (session.h, kSilenceLimitMs).
+constexpr enet_uint32 kPeerTimeoutMinMs = 10000, kPeerTimeoutMaxMs = 30000;
 
 struct EnetLibrary {
     bool ok = enet_initialize() == 0;
@@ -66,7 +70,7 @@ std::string Transport::connect(const Address& to, int timeout_ms) {
         if (got == 0) continue;
         if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == peer) {
             peer_ = peer;
-            enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+            enet_peer_timeout(peer_, 0, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
             return "";
         }
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
@@ -89,7 +93,7 @@ bool Transport::receive(Message& m, int wait_ms) {
             if (!peer_) {
                 peer_ = event.peer;
                 lost_ = false;
-                enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+                enet_peer_timeout(peer_, 0, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
             } else if (event.peer != peer_) {
                 enet_peer_disconnect_now(event.peer, 0);
             }

@@ -121,13 +121,13 @@ Match play_match(const vt::ScratchDir& dir, const vt::Impairment* impairment, in
     return m;
 }
 
-void expect_same_everywhere(const vt::ScratchDir& dir, const Match& m) {
+void expect_same_everywhere(const vt::ScratchDir& dir, const Match& m, long long min_frames = 1000) {
     ASSERT_EQ(m.host_status, 0) << m.host_err;
     ASSERT_EQ(m.join_status, 0) << m.join_err;
     EXPECT_NE(m.join_err.find("the host ended the match"), std::string::npos) << m.join_err;
     const auto host = vt::read_json(dir.file("host.json"));
     EXPECT_EQ(host, vt::read_json(dir.file("join.json")));
-    EXPECT_GE(host["frame"].get<long long>(), 1000);
+    EXPECT_GE(host["frame"].get<long long>(), min_frames);
     const std::string recording = slurp(dir.file("host-rec.txt"));
     EXPECT_EQ(recording, slurp(dir.file("join-rec.txt")));
     for (const char* rec : {"host-rec.txt", "join-rec.txt"}) {
@@ -145,6 +145,17 @@ TEST(Online, ThroughADelayingLosingDuplicatingReorderingRelayBothEndTheSame) {
     // The delay made the machines guess and run frames again.
     EXPECT_NE(m.host_err.find(" rollbacks"), std::string::npos) << m.host_err;
     std::cerr << m.host_err << m.join_err;
+}
+
+TEST(Online, AJoinerIsWelcomedThroughALinkThatLosesOneDatagramInFive) {
+    // The host takes the joiner's hello only once it hears that its own
+    // acceptance arrived: with the datagrams this relay loses (its
+    // generator is seeded) that is seconds after the joiner thinks it is
+    // connected.
+    vt::ScratchDir dir;
+    const vt::Impairment lossy{.delay_ms = 60, .jitter_ms = 20, .loss = 0.2, .duplication = 0.05};
+    const Match m = play_match(dir, &lossy, 300);
+    expect_same_everywhere(dir, m, 300);
 }
 
 TEST(Online, UnimpairedWithStrayBytesAtTheHostsPortBothEndTheSame) {
