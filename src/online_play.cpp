@@ -9,11 +9,13 @@
 #include "net/handshake.h"
 #include "net/session.h"
 #include "net/sync_test.h"
+#include "online_recording.h"
 #include "platform/backend.h"
 #include "platform/backends/script_player.h"
 #include "platform/errors.h"
 #include "platform/input_source.h"
 #include "platform/safe_file.h"
+#include "platform/stop_signals.h"
 #include "screens/match_loop.h"
 #include "screens/startup.h"
 
@@ -32,12 +34,18 @@ SyncTestRunner sync_test_runner;
 
 class OnlineRunner : public FrameRunner {
 public:
-    explicit OnlineRunner(net::Session& session) : session_(session) {}
+    OnlineRunner(net::Session& session, OnlineRecording& recording) : session_(session), recording_(recording) {}
     void round_begins() override { session_.round_begins(); }
-    FrameEffects run_frame(const FrameInput&) override { return session_.run_frame(); }
+    FrameEffects run_frame(const FrameInput&) override {
+        const FrameEffects effects = session_.run_frame();
+        if (++frames_ % OnlineRecording::kFrames == 0) recording_.catch_up();
+        return effects;
+    }
 
 private:
     net::Session& session_;
+    OnlineRecording& recording_;
+    long long frames_ = 0;
 };
 
 // A headless host gives up after this long without a joiner; a window
@@ -81,6 +89,13 @@ void use_sync_test(SyncTest* test) {
 }
 
 int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptPlayer* script) {
+    OnlineRecording recording;
+    if (!args.record.empty()) {
+        if (const std::string error = recording.open(args.record); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+            return 1;
+        }
+    }
     net::Transport link;
     net::MatchTerms terms;
     terms.seed = args.start.seed ? *args.start.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF);
@@ -100,7 +115,11 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
                           .window = !args.headless,
                           .paced = args.headless && std::getenv("VELMORAN_ONLINE_PACE") != nullptr},
                          terms.seed);
-    OnlineRunner runner(session);
+    recording.follow(&session.recording());
+    // From here on a signal ends the match through the farewell, saying
+    // goodbye to the other machine and keeping the recording.
+    catch_stop_signals();
+    OnlineRunner runner(session, recording);
     set_frame_runner(&runner);
     set_backend(&backend);
     set_input_source(&session);
@@ -114,13 +133,17 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
 
     if (!args.end_state.empty()) write_text(args.end_state, match_state_json() + "\n", status);
     std::string record = args.record;
-    if (record.empty() && status == kExitStatesDiffer)
+    if (recording.is_open()) {
+        if (const std::string error = recording.finish(); !error.empty()) {
+            std::fprintf(stderr, "velmoran: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    } else if (status == kExitStatesDiffer) {
         record = args.hosting ? "velmoran-differ-host.txt" : "velmoran-differ-join.txt";
-    if (!record.empty()) {
         write_text(record, session.recording(), status);
-        if (status == kExitStatesDiffer)
-            std::fprintf(stderr, "velmoran: both players' input is in %s\n", record.c_str());
     }
+    if (status == kExitStatesDiffer && !record.empty())
+        std::fprintf(stderr, "velmoran: both players' input is in %s\n", record.c_str());
 
     const net::SessionStats& s = session.stats();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

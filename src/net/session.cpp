@@ -246,6 +246,7 @@ void Session::check_peer(bool waiting) {
 }
 
 void Session::while_waiting(const char* status) {
+    end_if_stopped();  // a signal ends a wait for the other machine too
     send_inputs(false);
     if (options_.window) backend().keep_responsive();
     if (status) {

@@ -78,6 +78,7 @@ public:
         done_ = true;
         return -1;
     }
+    void signal(int number) { kill(pid_, number); }
     void kill_now() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -216,6 +217,39 @@ TEST(Online, AMachineVanishingMidRoundEndsTheOtherWithAMessage) {
                 err.find("the other player left") != std::string::npos)
         << err;
     EXPECT_NE(host.out().find(vt::kFarewell), std::string::npos) << "ended through the farewell";
+}
+
+TEST(Online, ASignalEndsTheMatchThroughTheFarewellKeepingTheRecording) {
+    vt::ScratchDir dir;
+    dir.write("host.txt", vt::random_match_script({.seed = 51, .frames = 200000, .player2 = false}));
+    dir.write("join.txt", vt::random_match_script({.seed = 52, .frames = 200000, .player1 = false, .answer_menus = false}));
+    const std::uint16_t port = vt::free_udp_port();
+    Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
+    std::this_thread::sleep_for(300ms);
+    Game join(dir, "join", {"--headless", "--script", "join.txt", "--join", "127.0.0.1:" + std::to_string(port),
+                            "--record", "join-rec.txt"});
+    for (int i = 0; i < 500 && join.err().find("joined the match") == std::string::npos; ++i)
+        std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(2s);
+    join.signal(SIGTERM);
+    EXPECT_EQ(join.wait(30s), 0) << join.err();
+    EXPECT_NE(join.out().find(vt::kFarewell), std::string::npos) << "ended through the farewell";
+    // It said goodbye: the host knows at once rather than after a silence.
+    EXPECT_EQ(host.wait(30s), 3) << host.err();
+    EXPECT_NE(host.err().find("the other player left"), std::string::npos) << host.err();
+    const auto replay = vt::run_game(dir, {"--headless", "--script", "join-rec.txt", "--end-state", "replay.json"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_GT(vt::read_json(dir.file("replay.json"))["frame"].get<long long>(), 60);
+}
+
+TEST(Online, AnUnwritableRecordingIsRefusedBeforeConnecting) {
+    vt::ScratchDir dir;
+    dir.write("join.txt", "frames 10\n");
+    const auto run = vt::run_game(dir, {"--headless", "--script", "join.txt", "--join",
+                                        "127.0.0.1:" + std::to_string(vt::free_udp_port()), "--record", "no/such/folder/rec.txt"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("cannot join"), std::string::npos) << run.err;
 }
 
 TEST(Online, AJoinerOfAnotherVersionIsRefusedWithAMessageOnBothSides) {
