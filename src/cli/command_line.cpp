@@ -60,8 +60,9 @@ const char* const kUsageLine = "usage: velmoran [OPTION]... (velmoran --help des
 
 std::string help_text() {
     std::string text =
-        "usage: velmoran [OPTION]...\n"
-        "       velmoran --headless --script FILE [OPTION]...\n"
+        // The GNU layout, which help2man turns into the manual's SYNOPSIS.
+        "Usage: velmoran [OPTION]...\n"
+        "  or:  velmoran --headless --script FILE [OPTION]...\n"
         "Two ships, one star, one keyboard: a space-combat game for two players.\n"
         "\n"
         "Options (a value may also be given as --name=value):\n";

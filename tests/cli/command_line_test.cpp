@@ -59,7 +59,7 @@ TEST(CommandLine, HelpDescribesEveryOptionInALineOnStandardOutput) {
     const auto run = vt::run_game(dir, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: velmoran", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Usage: velmoran", 0), 0u) << run.out;
     // "  --name [VALUE]   what it does", one line each.
     for (const vm::OptionRow& row : vm::option_rows()) {
         const std::string start = std::string("\n  ") + row.name + " ";

@@ -108,6 +108,7 @@ TEST(InstalledGame, PlaysHeadlessFromAnotherFolderWithEverythingInPlace) {
     const auto man = sh("gzip -dc " + quoted(prefix.path / "share/man/man6/velmoran.6.gz"));
     ASSERT_EQ(man.first, 0);
     EXPECT_NE(man.second.find(".TH VELMORAN \"6\""), std::string::npos) << man.second.substr(0, 400);
+    EXPECT_NE(man.second.find(".SH SYNOPSIS\n.B velmoran\n"), std::string::npos) << man.second.substr(0, 600);
     for (const char* option : {"\\-\\-keys", "\\-\\-data", "\\-\\-headless", "\\-\\-version"})
         EXPECT_NE(man.second.find(option), std::string::npos) << option;
 }
