@@ -16,7 +16,6 @@
 // with 20 shots.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "arena/round_loop.h"
 #include "arena/round_setup.h"
 #include "arena/shots.h"
+#include "platform/data_files.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -38,8 +38,8 @@ constexpr int kWindBack = 256;
 void prepare_round(int shots) {
     static bool loaded = false;
     if (!loaded) {
-        std::filesystem::current_path(VELMORAN_GAME_DIR);
-        vm::register_fonts("*.FON");
+        vm::set_data_folder(VELMORAN_GAME_DIR);
+        vm::register_fonts(vm::data_path("*.FON").c_str());
         vm::fill_direction_tables();
         vm::load_pictures();
         loaded = true;

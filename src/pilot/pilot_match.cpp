@@ -1,13 +1,13 @@
 #include "pilot/pilot_match.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "arena/match_state.h"
 #include "arena/random.h"
 #include "arena/round_loop.h"
 #include "arena/round_setup.h"
 #include "arena/shots.h"
+#include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/keyboard.h"
@@ -57,10 +57,8 @@ void next_pilot_round() {
 }
 
 std::string prepare_pilot_matches(const std::string& game_dir) {
-    std::error_code error;
-    std::filesystem::current_path(game_dir, error);
-    if (error) return "cannot enter " + game_dir + ": " + error.message();
-    if (register_fonts("*.FON") <= 0) return "no fonts in " + game_dir;
+    set_data_folder(game_dir);
+    if (register_fonts(data_path("*.FON").c_str()) <= 0) return "no fonts in " + game_dir;
     fill_direction_tables();
     try {
         load_pictures();
