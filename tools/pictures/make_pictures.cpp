@@ -253,7 +253,11 @@ bool write_file(const std::string& path, const std::vector<Canvas>& pictures) {
 const std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-bool write_png(const std::string& path, const Canvas& c) {
+// Writes `height` rows of 8-bit samples as a PNG: `header` sets the
+// image's header (and palette), `row(y)` gives row y. False when the file
+// cannot be opened or written or libpng fails.
+bool write_png_rows(const std::string& path, int height, const std::function<void(png_structp, png_infop)>& header,
+                    const std::function<const png_byte*(int)>& row) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -264,19 +268,26 @@ bool write_png(const std::string& path, const Canvas& c) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(c.width), static_cast<png_uint_32>(c.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = {static_cast<png_byte>(kPalette[i] >> 16), static_cast<png_byte>(kPalette[i] >> 8),
-                      static_cast<png_byte>(kPalette[i])};
-    png_set_PLTE(png, info, palette, 16);
+    header(png, info);
     png_write_info(png, info);
-    for (int y = 0; y < c.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(c.pixels.data() + static_cast<std::size_t>(y) * c.width));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(row(y)));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+bool write_png(const std::string& path, const Canvas& c) {
+    const auto header = [&](png_structp png, png_infop info) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(c.width), static_cast<png_uint_32>(c.height), 8,
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_color palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = {static_cast<png_byte>(kPalette[i] >> 16), static_cast<png_byte>(kPalette[i] >> 8),
+                          static_cast<png_byte>(kPalette[i])};
+        png_set_PLTE(png, info, palette, 16);
+    };
+    return write_png_rows(path, c.height, header,
+                          [&](int y) { return c.pixels.data() + static_cast<std::size_t>(y) * c.width; });
 }
 
 // ---------------------------------------------------------------- the icon
@@ -318,30 +329,18 @@ std::vector<std::uint32_t> icon_pixels(int size) {
 }
 
 bool write_rgba_png(const std::string& path, int size, const std::vector<std::uint32_t>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
-    for (int y = 0; y < size; ++y) {
+    const auto header = [&](png_structp png, png_infop info) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    };
+    std::vector<png_byte> bytes(static_cast<std::size_t>(size) * 4);
+    return write_png_rows(path, size, header, [&](int y) {
         for (int x = 0; x < size; ++x)
             for (int c = 0; c < 4; ++c)
-                row[static_cast<std::size_t>(x) * 4 + c] =
+                bytes[static_cast<std::size_t>(x) * 4 + c] =
                     static_cast<png_byte>(pixels[static_cast<std::size_t>(y) * size + x] >> (24 - 8 * c));
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+        return static_cast<const png_byte*>(bytes.data());
+    });
 }
 
 // `sizes`: comma-separated sizes in pixels, each 1 to 1024.
