@@ -80,22 +80,30 @@ Vec thrusted(Vec v, int h) {
     return out;
 }
 
-// The heading whose thrust keeps the path farthest from the star and the
-// other ship, turning included.
-Choice escape(const Pilot& pilot, const Body& me, const Body& other, bool avoid_ship) {
-    const PilotSkill& skill = pilot_skill(pilot.level);
+// The heading of the 32 that scores highest (the first of equals).
+template <class Score>
+Choice best_heading(const Score& score) {
     Choice best;
     float best_score = -1e9f;
     for (int h = 0; h < 32; ++h) {
-        const int wait = turn_frames(me.dir, h);
-        const float clear = path_clearance(me, thrusted(me.v, h), wait, other, skill.star_horizon, avoid_ship);
-        const float score = std::fmin(clear, 40.0f) - 0.8f * wait;
-        if (score > best_score) {
-            best_score = score;
+        const float value = score(h);
+        if (value > best_score) {
+            best_score = value;
             best = {h};
         }
     }
     return best;
+}
+
+// The heading whose thrust keeps the path farthest from the star and the
+// other ship, turning included.
+Choice escape(const Pilot& pilot, const Body& me, const Body& other, bool avoid_ship) {
+    const PilotSkill& skill = pilot_skill(pilot.level);
+    return best_heading([&](int h) {
+        const int wait = turn_frames(me.dir, h);
+        const float clear = path_clearance(me, thrusted(me.v, h), wait, other, skill.star_horizon, avoid_ship);
+        return std::fmin(clear, 40.0f) - 0.8f * wait;
+    });
 }
 
 // The closest an incoming shot comes to the ship's path if it drifts at
@@ -141,20 +149,13 @@ const Shot* threat(const Body& me, int horizon, int& when) {
 
 Choice dodge(const Pilot& pilot, const Body& me, const Body& other, const Shot& s, int horizon) {
     const PilotSkill& skill = pilot_skill(pilot.level);
-    Choice best;
-    float best_score = -1e9f;
-    for (int h = 0; h < 32; ++h) {
+    return best_heading([&](int h) {
         const int wait = turn_frames(me.dir, h);
         const Vec v2 = thrusted(me.v, h);
         const float miss = shot_pass(me, v2, wait, s, horizon).miss;
         const float clear = path_clearance(me, v2, wait, other, skill.star_horizon, true);
-        const float score = std::fmin(miss, 20.0f) + std::fmin(clear, 0.0f) * 4 - 0.3f * wait;
-        if (score > best_score) {
-            best_score = score;
-            best = {h};
-        }
-    }
-    return best;
+        return std::fmin(miss, 20.0f) + std::fmin(clear, 0.0f) * 4 - 0.3f * wait;
+    });
 }
 
 // Where a shot fired along heading h now passes the target: the miss in
