@@ -53,6 +53,30 @@ int draw_raster(const FontFace& face, int x, int y, const char* s, int colour) {
     return clamp_int(at - x);
 }
 
+// round(i * d / steps), halves up, for i = first, first + 1, ...
+// (|d| <= steps, steps > 0).
+struct RoundedSteps {
+    RoundedSteps(i64 first, i64 d, i64 steps) : step(2 * d), whole(2 * steps) {
+        const __int128 num = static_cast<__int128>(2) * first * d + steps;
+        __int128 q = num / whole;
+        if (num % whole < 0) --q;  // toward minus infinity
+        at = static_cast<i64>(q);
+        rest = static_cast<i64>(num - q * whole);
+    }
+    void next() {
+        rest += step;
+        if (rest >= whole) {
+            rest -= whole;
+            ++at;
+        } else if (rest < 0) {
+            rest += whole;
+            --at;
+        }
+    }
+    i64 at, rest;
+    const i64 step, whole;
+};
+
 // A one-pixel line from (x0,y0) to (x1,y1), both ends included. Only the
 // steps near the clip region are walked, so a huge line costs no more
 // than one across the screen.
@@ -80,9 +104,13 @@ void draw_line(i64 x0, i64 y0, i64 x1, i64 y1, int colour, const ClipBox& box) {
     if (t0 > t1) return;
     const i64 first = std::max<i64>(0, static_cast<i64>(std::floor(t0 * steps)) - 1);
     const i64 last = std::min<i64>(steps, static_cast<i64>(std::ceil(t1 * steps)) + 1);
-    for (i64 i = first; i <= last; ++i) {
-        const i64 px = x0 + round_to_int(static_cast<double>(i) * dx / steps);
-        const i64 py = y0 + round_to_int(static_cast<double>(i) * dy / steps);
+    // Step i is at (x0, y0) + i / steps * (dx, dy), each rounded half up:
+    // floor((2 i d + steps) / (2 steps)), kept as a quotient and remainder
+    // that each step moves by 2 d (at most one whole 2 steps), so no
+    // division is done per pixel.
+    RoundedSteps sx(first, dx, steps), sy(first, dy, steps);
+    for (i64 i = first; i <= last; ++i, sx.next(), sy.next()) {
+        const i64 px = x0 + sx.at, py = y0 + sy.at;
         if (px >= box.x1 && px <= box.x2 && py >= box.y1 && py <= box.y2)
             plot_clipped(static_cast<int>(px), static_cast<int>(py), colour);
     }
