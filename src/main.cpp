@@ -10,6 +10,7 @@
 #include "cli/script_file.h"
 #include "net/sync_test.h"
 #include "online_play.h"
+#include "watch_play.h"
 #include "pilot/pilot_input.h"
 #include "platform/backend.h"
 #include "platform/input_file.h"
@@ -219,9 +220,11 @@ int main(int argc, char** argv) {
         return play(*window, args, &script);
     }
     const bool online = args.hosting || !args.join_address.empty();
+    const bool watching = !args.watch_address.empty();
     if (!args.headless) {
         auto window = open_window(args.window);
         if (online) return vm::play_online(*window, args, *window->players_input(), nullptr);
+        if (watching) return vm::watch_online(*window, args, *window->players_input(), nullptr);
         return play(*window, args);
     }
 
@@ -230,6 +233,7 @@ int main(int argc, char** argv) {
     vm::ScriptPlayer script(std::move(commands), vm::match_state_json);
     vm::HeadlessBackend runner;
     if (online) return vm::play_online(runner, args, script, &script);
+    if (watching) return vm::watch_online(runner, args, script, &script);
     if (args.sync_test) {
         vm::SyncTest test(args.sync_test);
         vm::use_sync_test(&test);

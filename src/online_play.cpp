@@ -9,6 +9,7 @@
 #include "net/handshake.h"
 #include "net/session.h"
 #include "net/sync_test.h"
+#include "net/watchers.h"
 #include "online_recording.h"
 #include "platform/backend.h"
 #include "platform/backends/script_player.h"
@@ -56,18 +57,20 @@ constexpr int kJoinTimeoutMs = 5000;
 // link before it hears the joiner.
 constexpr int kGreetTimeoutMs = 10000;
 
-// Connects and agrees on the terms; returns "" or why not.
-std::string connect(net::Transport& link, const CommandLine& args, net::MatchTerms& terms) {
+// Connects and agrees on the terms; returns "" or why not. A host takes
+// watchers (net/watchers.h) from the start, while it waits for the joiner.
+std::string connect(net::Transport& link, const CommandLine& args, net::MatchTerms& terms,
+                    net::Watchers& watchers) {
     net::Address address;
     if (args.hosting) {
         net::parse_address(args.host_address, true, address);
-        if (std::string error = link.listen(address); !error.empty()) return error;
+        if (std::string error = link.listen(address, &watchers, net::kMaxWatchers + 1); !error.empty()) return error;
         std::fprintf(stderr, "velmoran: hosting a match on UDP port %u; waiting for the other player\n",
                      static_cast<unsigned>(address.port));
         return net::await_joiner(
             link, terms, args.headless ? kHeadlessHostWaitMs : 0,
             [](const std::string& why) { std::fprintf(stderr, "velmoran: a joiner was refused: %s\n", why.c_str()); },
-            [] {});
+            [&watchers] { watchers.tick(); });
     }
     net::parse_address(args.join_address, false, address);
     if (std::string error = link.connect(address, kJoinTimeoutMs); !error.empty()) return error;
@@ -100,8 +103,10 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
     net::MatchTerms terms;
     terms.seed = args.start.seed ? *args.start.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF);
     terms.input_delay = args.input_delay ? args.input_delay : net::kDefaultInputDelay;
-    if (const std::string error = connect(link, args, terms); !error.empty()) {
+    net::Watchers watchers(link, terms, [](const std::string& line) { std::fprintf(stderr, "velmoran: %s\n", line.c_str()); });
+    if (const std::string error = connect(link, args, terms, watchers); !error.empty()) {
         std::fprintf(stderr, "velmoran: %s %s\n", args.hosting ? "cannot host:" : "cannot join:", error.c_str());
+        watchers.farewell(kExitConnection);
         return kExitConnection;
     }
     args.start.seed = terms.seed;
@@ -113,7 +118,8 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
                          {.hosting = args.hosting,
                           .input_delay = terms.input_delay,
                           .window = !args.headless,
-                          .paced = args.headless && std::getenv("VELMORAN_ONLINE_PACE") != nullptr},
+                          .paced = args.headless && std::getenv("VELMORAN_ONLINE_PACE") != nullptr,
+                          .followers = args.hosting ? &watchers : nullptr},
                          terms.seed);
     recording.follow(&session.recording());
     // From here on a signal ends the match through the farewell, saying
@@ -127,6 +133,7 @@ int play_online(Backend& backend, CommandLine& args, InputSource& local, ScriptP
 
     int status = play_until_the_end(args.start);
     if (status != kExitStatesDiffer) session.leave();
+    watchers.farewell(status);
     set_backend(nullptr);
     set_input_source(nullptr);
     set_frame_runner(nullptr);

@@ -32,6 +32,7 @@ struct CommandLine {
     bool hosting = false;
     std::string host_address;
     std::string join_address;
+    std::string watch_address;  // --watch HOST[:PORT]
     int input_delay = 0;  // 0: the default
     WindowOptions window;
     StartOptions start;

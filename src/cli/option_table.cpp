@@ -92,6 +92,12 @@ const OptionRow kRows[] = {
          if (std::string wrong = net::parse_address(v, false, address); !wrong.empty()) return wrong;
          return l.join_address = v, std::string();
      }},
+    {"--watch", V::Required, "HOST[:PORT]", "watch the online match hosted at HOST, a few frames behind (ESC leaves)",
+     [](CommandLine& l, const std::string& v) {
+         net::Address address;
+         if (std::string wrong = net::parse_address(v, false, address); !wrong.empty()) return wrong;
+         return l.watch_address = v, std::string();
+     }},
     {"--input-delay", V::Required, "N", "hosting: frames each player's input waits before it runs (1 to 8; 2)",
      [](CommandLine& l, const std::string& v) {
          std::uint32_t n = 0;
@@ -119,6 +125,17 @@ std::string check_combination(const CommandLine& l) {
     if (l.sync_test && !l.headless) return "--sync-test runs only with --headless --script FILE";
     const bool online = l.hosting || !l.join_address.empty();
     if (l.hosting && !l.join_address.empty()) return "--host and --join exclude each other";
+    if (!l.watch_address.empty()) {
+        // A watcher only follows the host's match: it plays nothing and
+        // records nothing (either player's --record writes the match).
+        if (online) return "--watch only watches: it goes with neither --host nor --join";
+        if (l.cpu) return "--cpu plays here; --watch only watches";
+        if (!l.record.empty()) return "--record is the players' (either one's writes the match); --watch only watches";
+        if (!l.replay.empty()) return "--replay plays alone, not while watching";
+        if (l.sync_test) return "--sync-test runs alone, not while watching";
+        if (l.input_delay) return "--input-delay is for the host, which chooses it for both machines";
+        if (l.start.seed) return "--seed is the host's to choose; --watch takes the host's";
+    }
     if (online && l.sync_test) return "--sync-test runs alone, not online";
     if (online && !l.replay.empty()) return "--replay plays alone, not online";
     if (l.input_delay && !l.hosting) return "--input-delay is for the host, which chooses it for both machines";

@@ -18,6 +18,10 @@ std::string hex(std::uint64_t v) {
     return text;
 }
 
+}  // namespace
+
+std::uint64_t rules_hash() { return kRulesHash; }
+
 std::string describe(std::uint16_t version, std::uint64_t rules) {
     return "protocol " + std::to_string(version) + ", rules " + hex(rules).substr(0, 8);
 }
@@ -29,10 +33,6 @@ Message refusal(const std::string& why) {
     why.copy(m.reason, m.reason_length);
     return m;
 }
-
-}  // namespace
-
-std::uint64_t rules_hash() { return kRulesHash; }
 
 std::string await_joiner(Transport& link, const MatchTerms& terms, int give_up_ms,
                          const std::function<void(const std::string&)>& refused,
@@ -67,9 +67,9 @@ std::string await_joiner(Transport& link, const MatchTerms& terms, int give_up_m
     }
 }
 
-std::string greet_host(Transport& link, int timeout_ms, MatchTerms& terms) {
+std::string greet_host(Transport& link, int timeout_ms, MatchTerms& terms, bool watching) {
     Message hello;
-    hello.type = MessageType::Hello;
+    hello.type = watching ? MessageType::WatchHello : MessageType::Hello;
     hello.version = kProtocolVersion;
     hello.rules = rules_hash();
     const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -13,6 +13,10 @@ namespace vm::net {
 
 // Differs between builds whose game rules differ (made from their sources).
 std::uint64_t rules_hash();
+// "protocol 2, rules 0123abcd", for messages.
+std::string describe(std::uint16_t version, std::uint64_t rules);
+// A Refuse message giving `why`.
+Message refusal(const std::string& why);
 
 struct MatchTerms {
     std::uint32_t seed = 0;
@@ -28,8 +32,9 @@ std::string await_joiner(Transport& link, const MatchTerms& terms, int give_up_m
                          const std::function<void(const std::string& refused)>& refused,
                          const std::function<void()>& idle);
 
-// Joining a connected host: our version, then its terms or its refusal,
-// within `timeout_ms`. Returns "" or why not.
-std::string greet_host(Transport& link, int timeout_ms, MatchTerms& terms);
+// Joining a connected host (or, `watching`, coming to watch its match): our
+// version, then its terms or its refusal, within `timeout_ms`. Returns ""
+// or why not.
+std::string greet_host(Transport& link, int timeout_ms, MatchTerms& terms, bool watching = false);
 
 }  // namespace vm::net

@@ -67,6 +67,7 @@ public:
         return true;
     }
     bool done() const { return at_ == size_; }
+    std::size_t at() const { return at_; }
 
 private:
     const std::uint8_t* data_;
@@ -122,6 +123,7 @@ std::size_t encode(const Message& m, std::uint8_t* out) {
     w.u8(static_cast<std::uint8_t>(m.type));
     switch (m.type) {
     case MessageType::Hello:
+    case MessageType::WatchHello:
     case MessageType::Welcome:
         w.bytes(kMagic, sizeof kMagic);
         w.u16(m.version);
@@ -175,6 +177,16 @@ std::size_t encode(const Message& m, std::uint8_t* out) {
         w.u8(m.bye);
         w.u32(m.frame);
         break;
+    case MessageType::Log:
+        if (m.log_length > kMaxLogChunk) return 0;
+        w.u32(m.offset);
+        w.u32(m.frame);
+        w.u16(m.log_length);
+        w.bytes(m.log, m.log_length);
+        break;
+    case MessageType::LogAck:
+        w.u32(m.offset);
+        break;
     default:
         return 0;
     }
@@ -189,6 +201,7 @@ bool decode(const std::uint8_t* data, std::size_t size, Message& m) {
     m.type = static_cast<MessageType>(type);
     switch (m.type) {
     case MessageType::Hello:
+    case MessageType::WatchHello:
     case MessageType::Welcome: {
         std::uint8_t magic[4];
         if (!r.bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return false;
@@ -233,10 +246,30 @@ bool decode(const std::uint8_t* data, std::size_t size, Message& m) {
     case MessageType::Bye:
         if (!r.u8(m.bye) || m.bye > Message::kStatesDiffer || !r.u32(m.frame)) return false;
         break;
+    case MessageType::Log:
+        if (!r.u32(m.offset) || !r.u32(m.frame) || !r.u16(m.log_length) || m.log_length > kMaxLogChunk) return false;
+        if (!r.bytes(m.log, m.log_length)) return false;
+        break;
+    case MessageType::LogAck:
+        if (!r.u32(m.offset)) return false;
+        break;
     default:
         return false;
     }
     return r.done();
+}
+
+std::size_t encode_ship(const ShipInput& f, std::uint8_t* out) {
+    if (!valid_frame(f)) return 0;
+    Writer w(out);
+    write_frame(w, f);
+    return w.size();
+}
+
+std::size_t decode_ship(const std::uint8_t* data, std::size_t size, ShipInput& f) {
+    Reader r(data, size);
+    f = ShipInput{};
+    return read_frame(r, f) ? r.at() : 0;
 }
 
 }  // namespace vm::net

@@ -9,15 +9,21 @@
 namespace vm::net {
 
 // Changes whenever a message's layout or meaning changes.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kProtocolVersion = 2;  // 2: watchers
 inline constexpr std::size_t kMaxMessage = 1024;
 inline constexpr int kMaxKeysPerFrame = 16;    // as a frame's input holds
 inline constexpr int kMaxFramesPerMessage = 48;
 inline constexpr int kMaxMenuItems = 16;
 inline constexpr std::size_t kMaxLine = 80;    // a typed line, as the console takes
 inline constexpr std::size_t kMaxReason = 100;
+inline constexpr std::size_t kMaxLogChunk = 960;
 
-enum class MessageType : std::uint8_t { Hello = 1, Welcome, Refuse, Inputs, Menu, Checksum, Bye };
+// A watcher says WatchHello where a joiner says Hello (the same fields),
+// is answered with Welcome or Refuse, and is then sent the match's log
+// (Log, net/watch_log.h), whose receipt it acknowledges (LogAck).
+enum class MessageType : std::uint8_t {
+    Hello = 1, Welcome, Refuse, Inputs, Menu, Checksum, Bye, WatchHello, Log, LogAck
+};
 
 // What one player asks of their own ship in one frame: the rotation keys
 // held and the play keystrokes typed, whichever key layout gave them.
@@ -71,6 +77,12 @@ struct Message {
     // after which frame).
     enum ByeReason : std::uint8_t { kFromWait = 0, kFromPlay = 1, kStatesDiffer = 2 };
     std::uint8_t bye = kFromWait;
+    // Log: the match's log from byte `offset` on (`log_length` bytes), and
+    // the host's frame now in `frame`. LogAck: the watcher has the log
+    // before `offset`.
+    std::uint32_t offset = 0;
+    std::uint16_t log_length = 0;
+    std::uint8_t log[kMaxLogChunk] = {};
 };
 
 // Writes `m` into `out` (at least kMaxMessage bytes); returns its length,
@@ -79,5 +91,13 @@ std::size_t encode(const Message& m, std::uint8_t* out);
 // Reads exactly `size` bytes into `m`; false, with `m` unspecified, when
 // they are not one well-formed message.
 bool decode(const std::uint8_t* data, std::size_t size, Message& m);
+
+// One ship's frame as Inputs messages carry it (1 to 5 bytes): writes it
+// into `out` (at least kMaxShipBytes) and returns its length, 0 when it is
+// out of bounds; reads one from the front of `data`, returning the bytes
+// it took, 0 when they do not begin with one.
+inline constexpr std::size_t kMaxShipBytes = 5;
+std::size_t encode_ship(const ShipInput& f, std::uint8_t* out);
+std::size_t decode_ship(const std::uint8_t* data, std::size_t size, ShipInput& f);
 
 }  // namespace vm::net

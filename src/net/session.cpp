@@ -61,6 +61,13 @@ void add_ship(FrameInput& in, const ShipInput& ship, int player) {
 
 }  // namespace
 
+FrameInput both_ships(const ShipInput& left, const ShipInput& right) {
+    FrameInput in;
+    add_ship(in, left, 1);
+    add_ship(in, right, 2);
+    return in;
+}
+
 Session::Session(Transport& link, InputSource& local, const SessionOptions& options, std::uint32_t seed)
     : link_(link), own_source_(local), options_(options),
       delay_(std::clamp(options.input_delay, 1, kMaxRollback)), first_wrong_(kNever) {
@@ -155,6 +162,7 @@ void Session::service(int wait_ms) {
         handle(in_);
     }
     if (link_.peer_lost()) peer_left_ = true;
+    if (options_.followers) options_.followers->tick();
 }
 
 void Session::handle(const Message& m) {
@@ -300,6 +308,11 @@ void Session::confirm() {
     for (; confirmed_ < until; ++confirmed_) {
         const long long f = confirmed_;
         record_frame(merged(f));
+        if (options_.followers) {
+            const ShipInput none;
+            const bool empty = forced_empty(f);
+            options_.followers->frame(empty ? none : local_[slot(f)], empty ? none : used_[slot(f)], frame_);
+        }
         if ((f + 1) % kChecksumPeriod == 0) {
             const std::uint64_t sum =
                 f + 1 == frame_ ? state_checksum() : snapshot_checksum(*snapshots_[(f + 1) % kSnapshots]);
@@ -436,6 +449,7 @@ void Session::flush_batch() {
     }
     link_.flush();
     record_batch(batch_);
+    if (options_.followers) options_.followers->batch(batch_);
     batch_.clear();
 }
 

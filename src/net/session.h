@@ -35,6 +35,21 @@ inline constexpr int kDefaultInputDelay = 2;
 inline constexpr int kChecksumPeriod = 60;  // frames between state comparisons
 inline constexpr int kSilenceLimitMs = 3000;
 
+// Who else follows the match (the watchers, net/watchers.h), on the host:
+// told each confirmed frame (and the frame the host runs now) and each
+// batch of the host's input outside play as the joiner is sent it, and
+// given a moment whenever the session looks at the link. Never waited for.
+class MatchFollowers {
+public:
+    virtual ~MatchFollowers() = default;
+    virtual void frame(const ShipInput& left, const ShipInput& right, long long running) = 0;
+    virtual void batch(const std::vector<MenuItem>& items) = 0;
+    virtual void tick() = 0;
+};
+
+// Both ships' input of one frame as the frame's input record.
+FrameInput both_ships(const ShipInput& left, const ShipInput& right);
+
 struct SessionOptions {
     bool hosting = true;
     int input_delay = 2;  // 1 to kMaxRollback
@@ -45,6 +60,7 @@ struct SessionOptions {
     // Headless, run at 60 frames a second as a window does (for measuring:
     // VELMORAN_ONLINE_PACE); otherwise as fast as the inputs allow.
     bool paced = false;
+    MatchFollowers* followers = nullptr;  // hosting
 };
 
 struct SessionStats {

@@ -16,6 +16,17 @@ struct _ENetPeer;
 
 namespace vm::net {
 
+// Hosting with watchers: the peers that are not the opponent, each known by
+// a small number while it is connected.
+class OtherPeers {
+public:
+    virtual ~OtherPeers() = default;
+    virtual void arrived(int id) = 0;
+    virtual void heard(int id, const Message& m) = 0;
+    // Gone, or taken as the opponent.
+    virtual void left(int id) = 0;
+};
+
 class Transport {
 public:
     Transport();
@@ -23,8 +34,11 @@ public:
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
-    // Hosting: takes the port. Returns "" or why not.
-    std::string listen(const Address& at);
+    // Hosting: takes the port. Returns "" or why not. With `others`, up to
+    // `room` more peers are kept and their messages given to it, and the
+    // opponent is the first peer to say Hello (rather than the first to
+    // connect).
+    std::string listen(const Address& at, OtherPeers* others = nullptr, int room = 0);
     // Joining: connects within `timeout_ms`. Returns "" or why not.
     std::string connect(const Address& to, int timeout_ms);
 
@@ -46,6 +60,13 @@ public:
     // A polite goodbye: what is queued goes out, for at most `linger_ms`.
     void close(int linger_ms);
 
+    // Another peer: sent a message; let go once what is queued for it is
+    // acknowledged (never waiting here); all let go, waiting at most
+    // `linger_ms` for what is queued for them to go out.
+    void send_to(int id, const Message& m, bool reliable);
+    void let_go(int id);
+    void let_others_go(int linger_ms);
+
     std::uint32_t round_trip_ms() const;
     // Everything sent and received on the wire, ENet's headers included.
     std::uint64_t bytes_sent() const;
@@ -53,8 +74,14 @@ public:
     std::uint64_t dropped() const { return dropped_; }
 
 private:
+    _ENetPeer* other(int id) const;
+    // An event of a peer that is not ours, with `others` set.
+    void other_connected(_ENetPeer* peer);
+    void other_gone(_ENetPeer* peer);
+
     _ENetHost* host_ = nullptr;
     _ENetPeer* peer_ = nullptr;
+    OtherPeers* others_ = nullptr;
     bool lost_ = false;
     std::uint64_t dropped_ = 0;
 };
