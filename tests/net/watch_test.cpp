@@ -67,6 +67,10 @@ TEST(Watch, AWatcherComingMidMatchCatchesUpAndOneKilledMidMatchChangesNothing) {
     ASSERT_TRUE(host.said("waiting for the other player", 20s)) << host.err();
     GameProcess doomed(dir, "doomed", headless("watch.txt", {"--watch", port_address(port)}));
     ASSERT_TRUE(host.said("a watcher came (1 watching)", 20s)) << host.err();
+    // One that types play keys and a line, to no effect, then leaves with ESC.
+    dir.write("leave.txt", "frames 60\nkey d\nhold lctrl\nkey F11\nline 5\nframes 60\nkey esc\n");
+    GameProcess leaver(dir, "leaver", headless("leave.txt", {"--watch", port_address(port)}));
+    ASSERT_TRUE(host.said("a watcher came (2 watching)", 20s)) << host.err();
     GameProcess join(dir, "join", headless("join.txt", {"--join", port_address(port), "--end-state", "join.json"}), paced);
 
     ASSERT_TRUE(vt::appears(dir.file("mid.json"), 120s)) << host.err();
@@ -76,6 +80,9 @@ TEST(Watch, AWatcherComingMidMatchCatchesUpAndOneKilledMidMatchChangesNothing) {
     ASSERT_EQ(join.wait(240s), 0) << join.err();
     ASSERT_EQ(host.wait(30s), 0) << host.err();
     ASSERT_EQ(late.wait(30s), 0) << late.err();
+    EXPECT_EQ(leaver.wait(10s), 0) << leaver.err();
+    EXPECT_NE(leaver.out().find(vt::kFarewell), std::string::npos) << "left through the farewell";
+    EXPECT_NE(host.err().find("a watcher left"), std::string::npos) << host.err();
     const auto state = vt::read_json(dir.file("host.json"));
     EXPECT_GE(state["frame"].get<long long>(), 700);
     EXPECT_EQ(vt::read_json(dir.file("join.json")), state);
