@@ -102,7 +102,10 @@ void WatchSession::await_more(const char* status) {
             "the host has sent nothing for " + std::to_string(kSilenceLimitMs / 1000) + " seconds; the match is over");
     if (window_) {
         backend().keep_responsive();
-        if (status && Clock::now() - last_heard_ > std::chrono::milliseconds(500)) backend().show_status(status);
+        if (status && !waiting_shown_) {
+            backend().show_status(status);
+            waiting_shown_ = true;  // until the next frame shows how far behind it is
+        }
     }
     service(window_ ? 5 : 2);
 }
@@ -169,6 +172,7 @@ bool WatchSession::next_batch(std::size_t& cursor) {
 }
 
 FrameInput WatchSession::next_frame() {
+    const auto began = Clock::now();
     for (;;) {
         service(0);
         leave_if_asked();
@@ -190,11 +194,16 @@ FrameInput WatchSession::next_frame() {
             return both_ships(event.left, event.right);
         }
         if (host_left_) end_as_the_host_said();
-        await_more("watching: waiting for the players");
+        const bool long_wait = Clock::now() - began > std::chrono::milliseconds(500);
+        await_more(long_wait ? "watching: waiting for the players" : nullptr);
     }
 }
 
 bool WatchSession::supply_input() {
+    if (!titled_) {
+        backend().show_status("watching");
+        titled_ = true;
+    }
     for (;;) {
         service(0);
         leave_if_asked();
@@ -217,8 +226,9 @@ bool WatchSession::supply_input() {
 
 void WatchSession::show_status() {
     const auto now = Clock::now();
-    if (now - status_shown_ < std::chrono::seconds(1)) return;
+    if (now - status_shown_ < std::chrono::seconds(1) && !waiting_shown_) return;
     status_shown_ = now;
+    waiting_shown_ = false;
     char text[80];
     std::snprintf(text, sizeof text, "watching, %lld frames behind", behind());
     backend().show_status(text);

@@ -90,6 +90,8 @@ private:
     bool esc_ = false;
     bool applying_ = false;
     bool caught_up_ = false;
+    bool titled_ = false;
+    bool waiting_shown_ = false;
     Clock::time_point last_heard_, last_ack_, status_shown_;
     std::uint32_t acked_ = 0;
     WatchStats stats_;
