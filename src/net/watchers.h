@@ -21,8 +21,10 @@ namespace vm::net {
 
 inline constexpr int kMaxWatchers = 4;
 // Log bytes sent to a watcher and not yet acknowledged, at most: about
-// 16,000 frames, so one arriving late catches up in a few round trips.
-inline constexpr std::uint32_t kWatchWindow = 32 * 1024;
+// 4,000 frames, so one arriving late catches up within a few round trips,
+// and the burst is small beside the host's uplink, which carries the
+// players' inputs too.
+inline constexpr std::uint32_t kWatchWindow = 8 * 1024;
 // A watcher that acknowledges nothing new for this long (while it lacks
 // some of the log) or says nothing at all is dropped.
 inline constexpr int kWatcherPatienceMs = 5000;

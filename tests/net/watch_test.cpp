@@ -1,6 +1,6 @@
 // Watchers (--watch) on 127.0.0.1: one there from the start and one coming
-// mid-match end in the players' state; one killed mid-match changes
-// nothing for the players; a fifth watcher, one of another version and
+// mid-match end in the players' state; one killed mid-match, and one
+// saying what only players say, change nothing for the players; a fifth watcher, one of another version and
 // --watch with options it cannot take are refused with a clear message.
 // And the match's log that watchers are sent reads back as written.
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(Watch, AWatcherThereBeforeTheJoinerEndsInThePlayersState) {
     std::cerr << host.err() << watch.err();
 }
 
-TEST(Watch, AWatcherComingMidMatchCatchesUpAndOneKilledMidMatchChangesNothing) {
+TEST(Watch, AWatcherComingMidMatchCatchesUpAndOthersKilledOrSayingPlayersWordsChangeNothing) {
     // The players run at 60 frames a second, so the match lasts a while
     // after the host's script notes (mid.json) that some 300 frames of
     // play have gone by.
@@ -76,6 +76,34 @@ TEST(Watch, AWatcherComingMidMatchCatchesUpAndOneKilledMidMatchChangesNothing) {
     ASSERT_TRUE(vt::appears(dir.file("mid.json"), 120s)) << host.err();
     doomed.kill_now();  // no goodbye: as a crash or a pulled cable
     GameProcess late(dir, "late", headless("watch.txt", {"--watch", port_address(port), "--end-state", "late.json"}));
+    {
+        // A watcher that says what only players say: a player's input,
+        // a menu batch, a checksum, a goodbye saying the games differ.
+        vm::net::Transport rogue;
+        ASSERT_EQ(rogue.connect({"127.0.0.1", port}, 5000), "");
+        vm::net::Message m;
+        m.type = vm::net::MessageType::WatchHello;
+        m.version = vm::net::kProtocolVersion;
+        m.rules = vm::net::rules_hash();
+        vm::net::MatchTerms terms;
+        ASSERT_EQ(vm::net::greet_host(rogue, 10000, terms, true), "");
+        for (int i = 0; i < 60; ++i) {
+            m = vm::net::Message{};
+            // Welcome, Refuse, Inputs, Menu, Checksum; at last a goodbye.
+            m.type = static_cast<vm::net::MessageType>(i == 59 ? 7 : 2 + i % 5);
+            m.count = 1;
+            m.frames[0].action_count = 1;
+            m.frames[0].actions[0] = vm::net::Action::Escape;
+            m.item_count = 1;
+            m.items[0].code = 0x011B;
+            m.frame = 59;
+            m.sum = 1234;
+            m.bye = vm::net::Message::kStatesDiffer;
+            m.input_delay = 2;
+            rogue.send(m, i % 2 == 0);
+            rogue.receive(m, 15);
+        }
+    }
 
     ASSERT_EQ(join.wait(240s), 0) << join.err();
     ASSERT_EQ(host.wait(30s), 0) << host.err();
