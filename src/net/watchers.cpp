@@ -16,7 +16,6 @@ constexpr auto kKeepAlive = std::chrono::milliseconds(250);
 
 Watchers::Watchers(Transport& link, const MatchTerms& terms, std::function<void(const std::string&)> say)
     : link_(link), terms_(terms), say_(std::move(say)) {
-    log_.reserve(1 << 20);
     watchers_.reserve(kMaxWatchers + 4);
 }
 
@@ -146,6 +145,7 @@ void Watchers::send_log(Watcher& w, Clock::time_point now, bool everything) {
 }
 
 void Watchers::frame(const ShipInput& left, const ShipInput& right, long long running) {
+    if (log_.capacity() == 0) log_.reserve(1 << 20);  // some hours of play
     log_frame(log_, left, right);
     running_ = running;
 }
@@ -161,11 +161,11 @@ void Watchers::tick() {
     const auto patience = std::chrono::milliseconds(kWatcherPatienceMs);
     for (Watcher& w : watchers_) {
         if (w.leaving) continue;
+        const std::string seconds = std::to_string(kWatcherPatienceMs / 1000) + " seconds";
         if (now - w.heard > patience)
-            drop(w, w.watching ? "nothing heard from it for " + std::to_string(kWatcherPatienceMs / 1000) + " seconds"
-                               : "it never said hello");
+            drop(w, (w.watching ? "no word from the watcher for " : "no hello within ") + seconds);
         else if (w.watching && w.acked < w.sent && now - w.progress > patience)
-            drop(w, "it fell too far behind the match");
+            drop(w, "the watcher took in nothing new for " + seconds);
         else
             send_log(w, now, false);
     }

@@ -118,7 +118,8 @@ TEST(Watch, AWatcherComingMidMatchCatchesUpAndOthersKilledOrSayingPlayersWordsCh
     EXPECT_GT(vt::read_json(dir.file("mid.json"))["frame"].get<long long>(), 200);
     EXPECT_NE(late.err().find("the host ended the match"), std::string::npos) << late.err();
     // The killed watcher was let go once it had been silent a while.
-    EXPECT_NE(host.err().find("a watcher was dropped: nothing heard from it"), std::string::npos) << host.err();
+    EXPECT_NE(host.err().find("a watcher was dropped: no word from the watcher for 5 seconds"), std::string::npos)
+        << host.err();
     std::cerr << host.err() << late.err();
 }
 
