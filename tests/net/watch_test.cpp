@@ -26,14 +26,38 @@ std::vector<std::string> headless(const std::string& script, std::vector<std::st
     return more;
 }
 
+// A host waiting for its joiner on a free port (its number in `port`).
+// Another program may take the port between our look and the host's, so
+// then it is tried again on another.
+std::unique_ptr<GameProcess> start_host(const vt::ScratchDir& dir, std::vector<std::string> args, std::uint16_t& port,
+                                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    std::unique_ptr<GameProcess> host;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port = vt::free_udp_port();
+        std::vector<std::string> with_port = args;
+        with_port.insert(with_port.end(), {"--host", port_address(port)});
+        host = std::make_unique<GameProcess>(dir, "host", with_port, env);
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string err = host->err();
+            if (err.find("waiting for the other player") != std::string::npos) return host;
+            if (err.find("cannot use UDP port") != std::string::npos) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        if (host->wait(5s) == -1) break;  // neither waiting nor refused the port: the caller's checks say why
+    }
+    return host;
+}
+
 TEST(Watch, AWatcherThereBeforeTheJoinerEndsInThePlayersState) {
     vt::ScratchDir dir;
     dir.write("host.txt", vt::random_match_script({.seed = 51, .frames = 3000, .player2 = false}));
     dir.write("join.txt", vt::random_match_script({.seed = 52, .frames = 3000, .player1 = false, .answer_menus = false}));
     dir.write("watch.txt", "");
-    const std::uint16_t port = vt::free_udp_port();
-    GameProcess host(dir, "host", headless("host.txt", {"--seed", "99", "--host", port_address(port), "--end-state", "host.json"}));
-    ASSERT_TRUE(host.said("waiting for the other player", 20s)) << host.err();
+    std::uint16_t port = 0;
+    const auto hosting = start_host(dir, headless("host.txt", {"--seed", "99", "--end-state", "host.json"}), port);
+    GameProcess& host = *hosting;
+    ASSERT_TRUE(host.said("waiting for the other player", 1s)) << host.err();
     GameProcess watch(dir, "watch", headless("watch.txt", {"--watch", port_address(port), "--end-state", "watch.json"}));
     ASSERT_TRUE(host.said("a watcher came (1 watching)", 20s)) << host.err() << watch.err();
     GameProcess join(dir, "join", headless("join.txt", {"--join", port_address(port), "--end-state", "join.json"}));
@@ -60,11 +84,11 @@ TEST(Watch, AWatcherComingMidMatchCatchesUpAndOthersKilledOrSayingPlayersWordsCh
     dir.write("host.txt", first + "state mid.json\n" + rest.substr(rest.find("frames ")));
     dir.write("join.txt", vt::random_match_script({.seed = 62, .frames = 3000, .player1 = false, .answer_menus = false}));
     dir.write("watch.txt", "frames 10000\n");
-    const std::uint16_t port = vt::free_udp_port();
     const std::vector<std::pair<std::string, std::string>> paced = {{"VELMORAN_ONLINE_PACE", "1"}};
-    GameProcess host(dir, "host", headless("host.txt", {"--seed", "7", "--host", port_address(port), "--end-state", "host.json"}),
-                     paced);
-    ASSERT_TRUE(host.said("waiting for the other player", 20s)) << host.err();
+    std::uint16_t port = 0;
+    const auto hosting = start_host(dir, headless("host.txt", {"--seed", "7", "--end-state", "host.json"}), port, paced);
+    GameProcess& host = *hosting;
+    ASSERT_TRUE(host.said("waiting for the other player", 1s)) << host.err();
     GameProcess doomed(dir, "doomed", headless("watch.txt", {"--watch", port_address(port)}));
     ASSERT_TRUE(host.said("a watcher came (1 watching)", 20s)) << host.err();
     // One that types play keys and a line, to no effect, then leaves with ESC.
@@ -127,9 +151,10 @@ TEST(Watch, AFifthWatcherAndAWatcherOfAnotherVersionAreRefusedWithAMessageOnBoth
     vt::ScratchDir dir;
     dir.write("watch.txt", "");
     dir.write("host.txt", "");
-    const std::uint16_t port = vt::free_udp_port();
-    GameProcess host(dir, "host", headless("host.txt", {"--host", port_address(port)}));
-    ASSERT_TRUE(host.said("waiting for the other player", 20s)) << host.err();
+    std::uint16_t port = 0;
+    const auto hosting = start_host(dir, headless("host.txt", {}), port);
+    GameProcess& host = *hosting;
+    ASSERT_TRUE(host.said("waiting for the other player", 1s)) << host.err();
     std::vector<std::unique_ptr<GameProcess>> watchers;
     for (int i = 1; i <= 4; ++i) {
         watchers.push_back(std::make_unique<GameProcess>(dir, "watch" + std::to_string(i),
