@@ -18,7 +18,6 @@ namespace {
 // anyway, so the host knows the watcher is there.
 constexpr auto kAckPeriod = std::chrono::milliseconds(50);
 constexpr auto kAckKeepAlive = std::chrono::milliseconds(250);
-constexpr int kFrameMicroseconds = 1'000'000 / 60;
 
 void drop_typed_keys() {
     std::uint16_t codes[FrameInput::kMaxKeys];
@@ -185,8 +184,9 @@ FrameInput WatchSession::next_frame() {
             LogEvent ahead;
             int ahead_count = 0;
             while (ahead_count <= kWatchCatchUp && next_frame_event(ahead_at, ahead)) ++ahead_count;
-            if (ahead_count > kWatchCatchUp) {
-                if (window_) backend().hold_pace(-kFrameMicroseconds);
+            if ((ahead_count > kWatchCatchUp) != hurrying_) {
+                hurrying_ = !hurrying_;
+                backend().hurry(hurrying_);
             }
             if (behind() <= kWatchCatchUp + kMaxRollback) caught_up_ = true;
             if (caught_up_) stats_.most_behind = std::max(stats_.most_behind, behind());

@@ -20,8 +20,9 @@
 
 namespace vm::net {
 
-// A window watcher more than this many frames behind the log runs its
-// frames without waiting for their time, until it is this close again.
+// A watcher more than this many frames behind the log hurries
+// (Backend::hurry: its window shows few frames and waits for none) until
+// it is this close again.
 inline constexpr int kWatchCatchUp = 6;
 // The log kept, at most (about a week of play).
 inline constexpr std::size_t kMaxWatchLog = 64u << 20;
@@ -90,6 +91,7 @@ private:
     bool esc_ = false;
     bool applying_ = false;
     bool caught_up_ = false;
+    bool hurrying_ = false;
     bool titled_ = false;
     bool waiting_shown_ = false;
     Clock::time_point last_heard_, last_ack_, status_shown_;

@@ -36,6 +36,9 @@ public:
     virtual void hold_pace(int /*microseconds*/) {}
     // A short line about the connection, shown in the window's title.
     virtual void show_status(const char* /*text*/) {}
+    // A watcher far behind the match catches up: frames and the exhaust's
+    // waits take no time, and only some frames are shown, until it is off.
+    virtual void hurry(bool /*on*/) {}
 };
 
 void set_backend(Backend* backend);  // the backend is owned by the caller

@@ -37,6 +37,7 @@ public:
     void keep_responsive() override { inner_.keep_responsive(); }
     void hold_pace(int microseconds) override { inner_.hold_pace(microseconds); }
     void show_status(const char* text) override { inner_.show_status(text); }
+    void hurry(bool on) override { inner_.hurry(on); }
 
     void key_entered(std::uint16_t code) override;
     void shift_changed(unsigned state) override;

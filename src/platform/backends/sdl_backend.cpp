@@ -150,6 +150,14 @@ public:
     }
 
     void frame_done() override {
+        if (hurry_) {
+            // Catching up: one frame in eight shown, none waited for.
+            if (++hurried_frames_ % 8 == 0) show("play");
+            next_deadline_ = Clock::now() + kFramePeriod;
+            read_events();
+            input_source().frame_done();
+            return;
+        }
         show("play");
         sleep_until_deadline();
         read_events();
@@ -178,6 +186,8 @@ public:
 
     void hold_pace(int microseconds) override { next_deadline_ += std::chrono::microseconds(microseconds); }
 
+    void hurry(bool on) override { hurry_ = on; }
+
     void show_status(const char* text) override {
         title_ = "velmoran";
         if (text && *text) title_ += std::string(" - ") + text;
@@ -185,7 +195,7 @@ public:
     }
 
     void exhaust_wait(int rounds) override {
-        if (rounds <= 0) return;
+        if (rounds <= 0 || hurry_) return;
         show("exhaust");
         const auto end = Clock::now() + kExhaustRound * rounds;
         // Input enters only at frame ends and in waits for input, as a
@@ -426,6 +436,8 @@ private:
     bool video_ = false;
     bool controllers_ = false;
     bool redraw_ = false;
+    bool hurry_ = false;
+    long long hurried_frames_ = 0;
     bool full_present_ = false;
     SdlScreen screen_;
     SdlBeeper beeper_;
