@@ -4,7 +4,8 @@
 // acknowledged), channel 1 everything else, reliable and in order. Every
 // datagram carries ENet's CRC-32, so stray bytes are dropped by ENet; what
 // passes it and is not one well-formed message (net/packet.h), or comes
-// from any peer but ours, is dropped and counted.
+// from any peer but ours, is dropped and counted. A host may also keep
+// other peers (its watchers, net/watchers.h), whose messages go elsewhere.
 #include <cstdint>
 #include <string>
 
