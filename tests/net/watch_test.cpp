@@ -156,11 +156,11 @@ TEST(Watch, AFifthWatcherAndAWatcherOfAnotherVersionAreRefusedWithAMessageOnBoth
     GameProcess& host = *hosting;
     ASSERT_TRUE(host.said("waiting for the other player", 1s)) << host.err();
     std::vector<std::unique_ptr<GameProcess>> watchers;
-    for (int i = 1; i <= 4; ++i) {
+    // All at once: a headless host gives up after 20 s without a joiner.
+    for (int i = 1; i <= 4; ++i)
         watchers.push_back(std::make_unique<GameProcess>(dir, "watch" + std::to_string(i),
                                                          headless("watch.txt", {"--watch", port_address(port)})));
-        ASSERT_TRUE(host.said("(" + std::to_string(i) + " watching)", 20s)) << host.err();
-    }
+    ASSERT_TRUE(host.said("(4 watching)", 15s)) << host.err();
     GameProcess fifth(dir, "fifth", headless("watch.txt", {"--watch", port_address(port)}));
     EXPECT_EQ(fifth.wait(30s), 3) << fifth.err();
     EXPECT_NE(fifth.err().find("cannot watch: the host refused: this match has 4 watchers already"), std::string::npos)
