@@ -147,10 +147,8 @@ bool WatchSession::next_frame_event(std::size_t& cursor, LogEvent& event) {
         const LogRead read = read_log_event(log_.data(), log_.size(), at, event);
         if (read == LogRead::Bad) end(kExitConnection, "the host's account of the match cannot be read");
         if (read == LogRead::More) return false;
-        if (event.kind == LogEvent::kFrame) {
-            cursor = at;
-            return true;
-        }
+        cursor = at;  // a batch's events are no frames: never looked at again
+        if (event.kind == LogEvent::kFrame) return true;
     }
 }
 
@@ -163,6 +161,7 @@ bool WatchSession::next_batch(std::size_t& cursor) {
         if (read == LogRead::Bad) end(kExitConnection, "the host's account of the match cannot be read");
         if (read == LogRead::More) return false;
         if (event.kind == LogEvent::kKey || event.kind == LogEvent::kLine) batch_.push_back(event.item);
+        if (event.kind == LogEvent::kFrame && batch_.empty()) cursor = at;  // frames before it: passed for good
         if (event.kind == LogEvent::kBatchEnd) {
             cursor = at;
             return true;
