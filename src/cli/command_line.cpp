@@ -84,8 +84,9 @@ std::string help_text() {
         "Exit status: 0 after the farewell, 1 when a data file is missing or no display\n"
         "can be opened, 2 for a bad command line, script or settings file; online, 3\n"
         "when no match came about or the other machine is gone, 4 when the two\n"
-        "machines' games differ. A watcher ends as its host did: 0 when the host ends\n"
-        "the match, 3 when refused, when the host is gone or its match ended early.\n";
+        "machines' games differ. A watcher ends 0 when the host ends the match, 4\n"
+        "when the players' games differ, 3 when refused, the host is gone, or its\n"
+        "match ended early.\n";
     return text;
 }
 

@@ -95,6 +95,7 @@ void WatchSession::end_as_the_host_said() {
 }
 
 void WatchSession::await_more(const char* status) {
+    end_if_stopped();  // a signal ends a wait for the host too
     if (link_.peer_lost()) end(kExitConnection, "the host is gone; the match is over");
     if (Clock::now() - last_heard_ > std::chrono::milliseconds(kSilenceLimitMs))
         end(kExitConnection,
