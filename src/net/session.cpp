@@ -508,7 +508,10 @@ void Session::leave() {
     out_.bye = in_play_ ? Message::kFromPlay : Message::kFromWait;
     out_.frame = static_cast<std::uint32_t>(frame_);
     link_.send(out_, true);
-    link_.close(500);
+    // Until the goodbye is acknowledged (about a round trip), or for a few
+    // of ENet's resends on a lossy link: a goodbye lost to the reset leaves
+    // the other machine to find only a silence.
+    link_.close(kGoodbyeLingerMs);
 }
 
 // ---- the recording ----

@@ -34,6 +34,7 @@ inline constexpr int kMaxRollback = 8;      // frames predicted at most
 inline constexpr int kDefaultInputDelay = 2;
 inline constexpr int kChecksumPeriod = 60;  // frames between state comparisons
 inline constexpr int kSilenceLimitMs = 3000;
+inline constexpr int kGoodbyeLingerMs = 2500;  // at most, for the goodbye to be acknowledged
 
 // Who else follows the match (the watchers, net/watchers.h), on the host:
 // told each confirmed frame (and the frame the host runs now) and each
