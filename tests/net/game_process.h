@@ -70,6 +70,7 @@ public:
         kill_now();
         return -1;
     }
+    void signal(int number) { kill(pid_, number); }
     void kill_now() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

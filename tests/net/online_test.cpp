@@ -5,17 +5,13 @@
 // host that is not there and stray bytes are each met with a clear end.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
+#include "game_process.h"
 #include "match_script.h"
 #include "net/handshake.h"
 #include "net/transport.h"
@@ -26,73 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string slurp(const vt::fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The game started in `dir` with `args`, its output in NAME.out and NAME.err.
-class Game {
-public:
-    Game(const vt::ScratchDir& dir, const std::string& name, std::vector<std::string> args) : dir_(dir), name_(name) {
-        args.insert(args.begin(), VELMORAN_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = (dir.path / (name + ".out")).string(), err = (dir.path / (name + ".err")).string();
-        const std::string where = dir.path.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(where.c_str()) != 0) _exit(126);
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int n = open("/dev/null", O_RDONLY);
-            dup2(o, 1), dup2(e, 2), dup2(n, 0);
-            unsetenv("DISPLAY");
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Game() {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit status, or -1 when it had not ended within `limit` (it is
-    // then stopped).
-    int wait(std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int raw = 0;
-            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-                done_ = true;
-                return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        done_ = true;
-        return -1;
-    }
-    void signal(int number) { kill(pid_, number); }
-    void kill_now() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        done_ = true;
-    }
-    std::string err() const { return slurp(dir_.path / (name_ + ".err")); }
-    std::string out() const { return slurp(dir_.path / (name_ + ".out")); }
-
-private:
-    const vt::ScratchDir& dir_;
-    std::string name_;
-    pid_t pid_ = -1;
-    bool done_ = false;
-};
+using Game = vt::GameProcess;
+using vt::slurp;
 
 struct Match {
     int host_status = -1, join_status = -1;
