@@ -22,6 +22,16 @@ std::string hex(std::uint64_t v) {
 
 std::uint64_t rules_hash() { return kRulesHash; }
 
+Message welcome(const MatchTerms& terms) {
+    Message m;
+    m.type = MessageType::Welcome;
+    m.version = kProtocolVersion;
+    m.rules = rules_hash();
+    m.seed = terms.seed;
+    m.input_delay = static_cast<std::uint8_t>(terms.input_delay);
+    return m;
+}
+
 std::string describe(std::uint16_t version, std::uint64_t rules) {
     return "protocol " + std::to_string(version) + ", rules " + hex(rules).substr(0, 8);
 }
@@ -51,13 +61,7 @@ std::string await_joiner(Transport& link, const MatchTerms& terms, int give_up_m
                 refused(why);
                 continue;
             }
-            Message welcome;
-            welcome.type = MessageType::Welcome;
-            welcome.version = kProtocolVersion;
-            welcome.rules = rules_hash();
-            welcome.seed = terms.seed;
-            welcome.input_delay = static_cast<std::uint8_t>(terms.input_delay);
-            link.send(welcome, true);
+            link.send(welcome(terms), true);
             link.flush();
             return "";
         }

@@ -23,6 +23,9 @@ struct MatchTerms {
     int input_delay = 2;
 };
 
+// The host's answer to a hello it takes: its version, rules and terms.
+Message welcome(const MatchTerms& terms);
+
 // Hosting: waits for a joiner whose version and rules match ours and sends
 // it the terms; others are refused (and told why: `refused` is called with
 // the reason) and the wait goes on. `idle` runs between looks (at least

@@ -78,13 +78,7 @@ void Watchers::heard(int id, const Message& m) {
         } else if (watching() >= kMaxWatchers) {
             refuse(*w, "this match has " + std::to_string(kMaxWatchers) + " watchers already", "watcher");
         } else {
-            Message welcome;
-            welcome.type = MessageType::Welcome;
-            welcome.version = kProtocolVersion;
-            welcome.rules = rules_hash();
-            welcome.seed = terms_.seed;
-            welcome.input_delay = static_cast<std::uint8_t>(terms_.input_delay);
-            link_.send_to(id, welcome, true);
+            link_.send_to(id, welcome(terms_), true);
             w->watching = true;
             w->progress = now;
             say_("a watcher came (" + std::to_string(watching()) + " watching)");

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/handshake.h"
+#include "net/transport.h"
 #include "support/test_support.h"
 
 namespace vt {
@@ -103,6 +105,28 @@ inline bool appears(const fs::path& path, std::chrono::seconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < end);
     return false;
+}
+
+// Says a hello of `type` from another protocol version to the host at
+// `port`, again until answered (as the game does); the refusal's reason,
+// or "" when none came within about 5 s.
+inline std::string refusal_of_another_version(std::uint16_t port, vm::net::MessageType type, bool reliable) {
+    vm::net::Transport link;
+    if (!link.connect({"127.0.0.1", port}, 5000).empty()) return "";
+    vm::net::Message hello;
+    hello.type = type;
+    hello.version = vm::net::kProtocolVersion + 1;
+    hello.rules = vm::net::rules_hash();
+    vm::net::Message answer;
+    for (int i = 0; i < 250; ++i) {
+        if (i % 25 == 0) {
+            link.send(hello, reliable);
+            link.flush();
+        }
+        if (link.receive(answer, 20) && answer.type == vm::net::MessageType::Refuse)
+            return std::string(answer.reason, answer.reason_length);
+    }
+    return "";
 }
 
 }  // namespace vt

@@ -190,23 +190,8 @@ TEST(Online, AJoinerOfAnotherVersionIsRefusedWithAMessageOnBothSides) {
     Game host(dir, "host", {"--headless", "--script", "host.txt", "--host", "127.0.0.1:" + std::to_string(port)});
     std::this_thread::sleep_for(300ms);
 
-    vm::net::Transport link;
-    ASSERT_EQ(link.connect({"127.0.0.1", port}, 5000), "");
-    vm::net::Message hello;
-    hello.type = vm::net::MessageType::Hello;
-    hello.version = vm::net::kProtocolVersion + 1;
-    hello.rules = vm::net::rules_hash();
-    vm::net::Message answer;
-    bool refused = false;
-    for (int i = 0; i < 250 && !refused; ++i) {
-        if (i % 25 == 0) {  // said again until answered, as the game's joiner does
-            link.send(hello, true);
-            link.flush();
-        }
-        refused = link.receive(answer, 20) && answer.type == vm::net::MessageType::Refuse;
-    }
-    ASSERT_TRUE(refused);
-    EXPECT_NE(std::string(answer.reason).find("another version"), std::string::npos) << answer.reason;
+    const std::string reason = vt::refusal_of_another_version(port, vm::net::MessageType::Hello, true);
+    EXPECT_NE(reason.find("another version"), std::string::npos) << reason;
     for (int i = 0; i < 50 && host.err().find("refused") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
     EXPECT_NE(host.err().find("a joiner was refused: this game is another version"), std::string::npos) << host.err();
 }

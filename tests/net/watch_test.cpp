@@ -168,23 +168,8 @@ TEST(Watch, AFifthWatcherAndAWatcherOfAnotherVersionAreRefusedWithAMessageOnBoth
     EXPECT_TRUE(host.said("a watcher was refused: this match has 4 watchers already", 10s)) << host.err();
 
     // Another version, with the four still there.
-    vm::net::Transport link;
-    ASSERT_EQ(link.connect({"127.0.0.1", port}, 5000), "");
-    vm::net::Message hello;
-    hello.type = vm::net::MessageType::WatchHello;
-    hello.version = vm::net::kProtocolVersion + 1;
-    hello.rules = vm::net::rules_hash();
-    vm::net::Message answer;
-    bool refused = false;
-    for (int i = 0; i < 250 && !refused; ++i) {
-        if (i % 25 == 0) {  // said again until answered, as the game's watcher does
-            link.send(hello, false);
-            link.flush();
-        }
-        refused = link.receive(answer, 20) && answer.type == vm::net::MessageType::Refuse;
-    }
-    ASSERT_TRUE(refused);
-    EXPECT_NE(std::string(answer.reason).find("this game is another version"), std::string::npos) << answer.reason;
+    const std::string reason = vt::refusal_of_another_version(port, vm::net::MessageType::WatchHello, false);
+    EXPECT_NE(reason.find("this game is another version"), std::string::npos) << reason;
     EXPECT_TRUE(host.said("a watcher was refused: this game is another version (host: protocol", 10s)) << host.err();
 }
 
