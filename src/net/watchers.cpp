@@ -34,7 +34,7 @@ void Watchers::arrived(int id) {
     if (find(id)) left(id);
     Watcher w;
     w.id = id;
-    w.heard = w.progress = w.last_sent = Clock::now();
+    w.heard = w.progress = w.last_sent = w.last_word = Clock::now();
     watchers_.push_back(w);
 }
 
@@ -128,11 +128,15 @@ void Watchers::send_log(Watcher& w, Clock::time_point now, bool everything) {
         w.last_sent = now;
         sent_any = true;
     }
-    if (!sent_any && now - w.last_sent >= kKeepAlive) {
+    // A word that the host is there, unreliably: a lost piece of the log
+    // holds back every reliable message after it until ENet's resend gets
+    // through, which on a lossy link can take longer than the watcher's
+    // patience with silence.
+    if (now - w.last_word >= kKeepAlive) {
         out_.offset = w.sent;
         out_.log_length = 0;
-        link_.send_to(w.id, out_, true);
-        w.last_sent = now;
+        link_.send_to(w.id, out_, false);
+        w.last_word = now;
         sent_any = true;
     }
     if (sent_any) link_.flush();

@@ -59,7 +59,7 @@ private:
         bool watching = false;
         bool leaving = false;
         std::uint32_t sent = 0, acked = 0;
-        Clock::time_point heard, progress, last_sent;
+        Clock::time_point heard, progress, last_sent, last_word;
     };
     Watcher* find(int id);
     void refuse(Watcher& w, const std::string& why, const char* who);
