@@ -29,6 +29,17 @@ bool library_ready() {
     return library.ok;
 }
 
+// Unreliable messages on the inputs' channel, reliable ones on their own.
+void send_on(ENetPeer* peer, const Message& m, bool reliable) {
+    if (!peer) return;
+    std::uint8_t bytes[kMaxMessage];
+    const std::size_t size = encode(m, bytes);
+    if (size == 0) return;
+    ENetPacket* packet = enet_packet_create(bytes, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return;
+    if (enet_peer_send(peer, reliable ? kReliableChannel : kInputChannel, packet) != 0) enet_packet_destroy(packet);
+}
+
 }  // namespace
 
 Transport::Transport() = default;
@@ -133,15 +144,7 @@ bool Transport::receive(Message& m, int wait_ms) {
     }
 }
 
-void Transport::send(const Message& m, bool reliable) {
-    if (!peer_) return;
-    std::uint8_t bytes[kMaxMessage];
-    const std::size_t size = encode(m, bytes);
-    if (size == 0) return;
-    ENetPacket* packet = enet_packet_create(bytes, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (!packet) return;
-    if (enet_peer_send(peer_, reliable ? kReliableChannel : kInputChannel, packet) != 0) enet_packet_destroy(packet);
-}
+void Transport::send(const Message& m, bool reliable) { send_on(peer_, m, reliable); }
 
 void Transport::flush() {
     if (host_) enet_host_flush(host_);
@@ -192,16 +195,7 @@ ENetPeer* Transport::other(int id) const {
     return peer != peer_ && peer->state == ENET_PEER_STATE_CONNECTED ? peer : nullptr;
 }
 
-void Transport::send_to(int id, const Message& m, bool reliable) {
-    ENetPeer* peer = other(id);
-    if (!peer) return;
-    std::uint8_t bytes[kMaxMessage];
-    const std::size_t size = encode(m, bytes);
-    if (size == 0) return;
-    ENetPacket* packet = enet_packet_create(bytes, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (!packet) return;
-    if (enet_peer_send(peer, reliable ? kReliableChannel : kInputChannel, packet) != 0) enet_packet_destroy(packet);
-}
+void Transport::send_to(int id, const Message& m, bool reliable) { send_on(other(id), m, reliable); }
 
 void Transport::let_go(int id) {
     if (ENetPeer* peer = other(id)) enet_peer_disconnect_later(peer, 0);
